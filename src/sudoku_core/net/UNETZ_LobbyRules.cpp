@@ -24,9 +24,14 @@ int ChooseLoginSlot(const TPlayerRecord *table, const QString &address, bool fro
     // Slot 1 is the host's own, whoever else logs in first.
     if (fromHost)
         return 1;
-    // The player's own slot again, unless a free one comes before it.
+    // The player's own slot again, wherever it lies: a login repeated
+    // because its answer was slow or lost must not take a second slot (the
+    // first one would wait for a player who is never there).
     for (int p = 2; p <= 8; ++p)
-        if (table[p].Address.isEmpty() || table[p].Address == address)
+        if (table[p].Address == address)
+            return p;
+    for (int p = 2; p <= 8; ++p)
+        if (table[p].Address.isEmpty())
             return p;
     // Every slot holds an address: a slot whose player left during a game
     // may be taken, or departures would fill the table for good.

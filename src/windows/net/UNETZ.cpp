@@ -27,6 +27,9 @@ TNETZ::TNETZ(QObject *parent)
     connect(SendTimer, &QTimer::timeout, this, &TNETZ::SendTimerTimer);
     StartTimer = new TTimer(this, 1000, false);
     connect(StartTimer, &QTimer::timeout, this, &TNETZ::StartTimerTimer);
+    LoginTimer = new TTimer(this, kLoginRepeatMs, false);
+    LoginTimer->setSingleShot(true);
+    connect(LoginTimer, &QTimer::timeout, this, &TNETZ::LoginTimerTimer);
 }
 
 TNETZ::~TNETZ()
@@ -34,6 +37,7 @@ TNETZ::~TNETZ()
     // No handler may run while the module goes away.
     SendTimer->stop();
     StartTimer->stop();
+    LoginTimer->stop();
     UDPEmpf->close();
 }
 
@@ -122,6 +126,7 @@ bool TNETZ::SetListenerActive(bool on)
         // Nothing goes out now, so nobody can be expected to answer.
         for (bool &w : AwaitingAnswer)
             w = false;
+        CancelLogin();
         return true;
     }
     if (ListenerActive)

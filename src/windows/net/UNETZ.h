@@ -160,6 +160,18 @@ public:
     void OnSearch(bool isOffer, const QString &address); // 102, 103
     void SendLogin(const QString &address);
     void OnLogin(bool isEntry, const QString &address); // 104, 105
+    // A client's login is a single datagram: until its player number comes,
+    // it goes out again every kLoginRepeatMs, kLoginTries times in all; then
+    // the machine gives up and the user is back at the search.
+    static constexpr int kLoginRepeatMs = 3000;
+    static constexpr int kLoginTries = 4;
+    TTimer *LoginTimer = nullptr;
+    void LoginTimerTimer();
+    // Where the client's unanswered login went; empty while none waits.
+    QString PendingLogin;
+    int LoginTries = 0;
+    // No answer is awaited any more.
+    void CancelLogin();
     void SendPlayerIds();
     void OnPlayerId(); // 120
     void SendLogoff();
@@ -296,6 +308,8 @@ private:
     bool TournamentRootValid() const;
 
     void ReadPendingDatagrams();
+    // Telegram 104 with the own nickname, one datagram to the address.
+    void SendLoginDatagram(const QString &address);
     // Tel, arrived from peer, is the telegram waiting at the head of slot
     // 1's queue: the host's own, back from its own listener.
     bool IsOwnQueueHead(const QString &peer);

@@ -124,6 +124,64 @@ void TNETZ::OnSearch(bool isOffer, const QString &address)
 
 void TNETZ::SendLogin(const QString &address)
 {
+    SendLoginDatagram(address);
+    // The host's own login comes back through its own listener.
+    if (hostsNetworkGame()) {
+        CancelLogin();
+        return;
+    }
+    // A client's may be lost on the way, or dropped by a host whose game
+    // has started meanwhile: it waits for its number, not for ever.
+    PendingLogin = address;
+    LoginTries = 1;
+    LoginTimer->start();
+}
+
+void TNETZ::CancelLogin()
+{
+    PendingLogin.clear();
+    LoginTries = 0;
+    LoginTimer->stop();
+}
+
+void TNETZ::LoginTimerTimer()
+{
+    LoginTimer->stop();
+    if (PendingLogin.isEmpty())
+        return;
+    // Another way on was taken meanwhile: a game of its own.
+    if (hostsNetworkGame()) {
+        CancelLogin();
+        return;
+    }
+    if (LoginTries < kLoginTries) {
+        ++LoginTries;
+        TraceCat(1, QStringLiteral("Keine Antwort von (%1) auf die Anmeldung, Versuch %2 von %3")
+                        .arg(PendingLogin)
+                        .arg(LoginTries)
+                        .arg(kLoginTries));
+        // The same login again: the host gives it the slot it may already
+        // hold, never a second one.
+        SendLoginDatagram(PendingLogin);
+        LoginTimer->start();
+        return;
+    }
+    const QString host = PendingLogin;
+    CancelLogin();
+    TraceCat(1, QStringLiteral("Anmeldung bei (%1) aufgegeben: keine Antwort").arg(host));
+    // This machine is in no game of that host: what it sends now is a
+    // stranger's, and any entries that came without a number go.
+    LoginTarget.clear();
+    if (Form1) {
+        Form1->ResetPlayers();
+        refreshPlayerTable();
+    }
+    if (FormStart)
+        FormStart->LanLoginFailed();
+}
+
+void TNETZ::SendLoginDatagram(const QString &address)
+{
     const QString nick = ownNickname();
     Tel = TTelegram();
     Tel.Aktion = akLogin;
@@ -258,6 +316,12 @@ void TNETZ::OnPlayerId()
     DistributePlayerColours();
     // The table shows its rows only once the own number is known.
     refreshPlayerTable();
+    // The login is answered: only now is this machine in the host's game.
+    if (!PendingLogin.isEmpty()) {
+        CancelLogin();
+        if (FormStart)
+            FormStart->LanLoginAnswered();
+    }
     // A client waiting for the host's start can always leave the game: on a
     // second login nothing else would give its "Spiel beenden" back.
     if (Form1 && !hostsNetworkGame() && !Form1->GameRunning && !Form1->GameStarting)
@@ -279,6 +343,7 @@ void TNETZ::BecomeHost()
     MyPlayerNo = 1;
     // A host is nobody's client.
     LoginTarget.clear();
+    CancelLogin();
     // Otherwise its own telegrams must come back to its own listener: on the
     // loopback address while it receives on every address, else on the one
     // address it is bound to.

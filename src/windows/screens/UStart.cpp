@@ -313,16 +313,47 @@ void TFormStart::LanGameFound(const QString &address)
     if (Form1)
         Form1->SplashTimer->Tag = 156;
     close();
+    // Until the host answers: the waiting notice would tell the player he
+    // is in a game that may never have heard of him.
     if (FormMeld) {
-        FormMeld->Dauer = 20;
+        FormMeld->Dauer = 0;
         FormMeld->ShowText(QStringLiteral("Ein Spiel wurde gefunden.\n\rAnmeldung läuft ..."));
     }
     TraceLine(QStringLiteral("Ein Spiel wurde gefunden."));
+    m_joinAwaitsAnswer = true;
     lanSendLogin(address);
+}
+
+void TFormStart::LanLoginAnswered()
+{
+    if (!m_joinAwaitsAnswer)
+        return;
+    m_joinAwaitsAnswer = false;
     if (FormMeld) {
         FormMeld->Dauer = 0;
         FormMeld->ShowText(QStringLiteral("Auf weitere Spieler warten,\n\rSpieler 1 startet das Spiel."));
     }
+}
+
+void TFormStart::LanLoginFailed()
+{
+    m_joinAwaitsAnswer = false;
+    // Back at the search: the search window when it is still open, else
+    // this screen's multi-player page, where "suchen" searches again.
+    const bool searchWindowOpen = FormSucheSpiele && FormSucheSpiele->isVisible();
+    if (!searchWindowOpen && !isVisible()) {
+        if (Form1)
+            Form1->ShowStartScreen();
+        else
+            show();
+        showMultiPlayerPage();
+    }
+    const QString text = QStringLiteral("Keine Antwort auf die Anmeldung.\n\rNochmals suchen.");
+    if (FormMeld) {
+        FormMeld->Dauer = 50;
+        FormMeld->ShowText(text);
+    }
+    TraceLine(QStringLiteral("Keine Antwort auf die Anmeldung."));
 }
 
 // ---- tabs ----------------------------------------------------------------------
@@ -463,6 +494,11 @@ void TFormStart::BTC_LANClick()
         return;
     }
     GameKind = 1;
+    showMultiPlayerPage();
+}
+
+void TFormStart::showMultiPlayerPage()
+{
     Panel_Mehrspieler->show();
     Panel_verbindung->hide();
     resize(width(), Panel_Mehrspieler->Tag + TitelPanel->height());

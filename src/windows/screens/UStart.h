@@ -97,6 +97,10 @@ public:
     void ApplyTabImages();
     // A game offer arrived while this screen is shown (join-first search).
     void LanGameFound(const QString &address);
+    // The host answered a client's login with its player number, or the
+    // login went unanswered and was given up.
+    void LanLoginAnswered();
+    void LanLoginFailed();
 
     // ---- handlers ----
     // sender carries the tab's Tag; nullptr (or a sender without a Tag) counts as 10.
@@ -134,6 +138,10 @@ private:
     QList<TLabel *> m_captions;
     void showTick(TImage *pic, bool on);
     bool setListener(bool on);
+    // The multi-player page with its choices, as "Mehrspieler(LAN)" shows it.
+    void showMultiPlayerPage();
+    // The join of the first game found waits for the host's answer.
+    bool m_joinAwaitsAnswer = false;
     // Calls into the network module.
     void lanBecomeHost();
     void lanSendLogin(const QString &address);

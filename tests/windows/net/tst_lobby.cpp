@@ -4,6 +4,7 @@
 // handlers through the receiver with captured traffic; the last ones talk to
 // a scripted peer over loopback sockets.
 #include "common/LoopbackPeer.h"
+#include "HostScript.h"
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
@@ -276,8 +277,10 @@ private slots:
         const QStringList full = {a, b, c, "10.0.0.4", "10.0.0.5", "10.0.0.6", "10.0.0.7", "10.0.0.8"};
         QTest::newRow("first free") << QStringList{a, "", "", "", "", "", "", ""} << "10000000" << b << false << 2;
         QTest::newRow("own slot again") << QStringList{a, b, c, "", "", "", "", ""} << "11100000" << b << false << 2;
-        QTest::newRow("a free slot before the own one")
-            << QStringList{a, "", c, "", "", "", "", ""} << "10100000" << c << false << 2;
+        QTest::newRow("own slot after a free one")
+            << QStringList{a, "", c, "", "", "", "", ""} << "10100000" << c << false << 3;
+        QTest::newRow("own slot after a free one, left")
+            << QStringList{a, "", c, "", "", "", "", ""} << "10000000" << c << false << 3;
         QTest::newRow("host logs in to itself")
             << QStringList{"", "", "", "", "", "", "", ""} << "00000000" << a << true << 1;
         QTest::newRow("host again") << QStringList{a, b, "", "", "", "", "", ""} << "11000000" << a << true << 1;
@@ -440,7 +443,132 @@ private slots:
         QCOMPARE(login[0].Host, kPeer);
         QCOMPARE(login[0].Tel.Text(), QString("Gastgeber"));
         QVERIFY(traced("104:Gastgeber->127.0.0.2 Spieler meldet sich an."));
+        // Not in the game before the host has given it a number.
+        QCOMPARE(FormMeld->MeldTXT->text(), QString("Ein Spiel wurde gefunden.\n\rAnmeldung läuft ..."));
+        receiveKind(akPlayerEntry, kPeer, QStringLiteral("Anna~127.0.0.2"), -1, 1, true);
+        receiveKind(akPlayerEntry, kPeer, QStringLiteral("Gastgeber~127.0.0.1"), -1, 2, true);
+        QCOMPARE(FormMeld->MeldTXT->text(), QString("Ein Spiel wurde gefunden.\n\rAnmeldung läuft ..."));
+        receiveKind(akPlayerId, kPeer, QString(), 2, 0, true);
+        QCOMPARE(NETZ->MyPlayerNo, 2);
         QCOMPARE(FormMeld->MeldTXT->text(), QString("Auf weitere Spieler warten,\n\rSpieler 1 startet das Spiel."));
+        QVERIFY(!NETZ->LoginTimer->isActive());
+    }
+
+    // A login is one datagram: while no number answers it, it goes out
+    // again every few seconds; after the last try the player is told and is
+    // back where he searched. Each row loses that many logins on the way.
+    void lostLoginIsRepeatedThenGivenUp_data()
+    {
+        QTest::addColumn<bool>("viaSearchWindow");
+        QTest::addColumn<int>("lost");
+        for (bool window : {false, true}) {
+            const char *route = window ? "search window" : "start screen";
+            QTest::addRow("%s, answered at once", route) << window << 0;
+            QTest::addRow("%s, one lost", route) << window << 1;
+            QTest::addRow("%s, all but the last lost", route) << window << TNETZ::kLoginTries - 1;
+            QTest::addRow("%s, every one lost", route) << window << TNETZ::kLoginTries;
+        }
+    }
+    void lostLoginIsRepeatedThenGivenUp()
+    {
+        QFETCH(bool, viaSearchWindow);
+        QFETCH(int, lost);
+        if (viaSearchWindow) {
+            FormSucheSpiele->show();
+            receiveOffer(kPeer, QStringLiteral("Anna"), 1);
+            FormSucheSpiele->Games->setCurrentItem(FormSucheSpiele->Games->topLevelItem(0));
+            FormSucheSpiele->GamesDblClick();
+        } else {
+            FormStart->show();
+            FormStart->Tab_EinzelspielerClick(FormStart->Tab_Mehrspieler);
+            FormStart->BTC_LANClick();
+            FormStart->BTC_suchenClick(FormStart->BTC_suchen);
+            FormStart->BTC_weiterClick();
+            receiveOffer(kPeer, QStringLiteral("Anna"), 1);
+        }
+        const QString waiting = QStringLiteral("Auf weitere Spieler warten,\n\rSpieler 1 startet das Spiel.");
+        QCOMPARE(datagrams(akLogin).size(), size_t(1));
+        QVERIFY(NETZ->LoginTimer->isActive());
+        QVERIFY(NETZ->LoginTimer->interval() <= 5000);
+
+        // Each time the timer runs out without an answer, the same login again.
+        for (int i = 1; i <= lost && i < TNETZ::kLoginTries; ++i) {
+            NETZ->LoginTimerTimer();
+            const auto logins = datagrams(akLogin);
+            QCOMPARE(logins.size(), size_t(i + 1));
+            QCOMPARE(logins.back().Host, kPeer);
+            QCOMPARE(logins.back().Tel.Text(), QString("Gastgeber"));
+            QVERIFY(NETZ->LoginTimer->isActive());
+            QVERIFY(FormMeld->MeldTXT->text() != waiting);
+        }
+
+        if (lost < TNETZ::kLoginTries) {
+            // The host answers the login that came through.
+            receiveKind(akPlayerEntry, kPeer, QStringLiteral("Anna~127.0.0.2"), -1, 1, true);
+            receiveKind(akPlayerEntry, kPeer, QStringLiteral("Gastgeber~127.0.0.1"), -1, 2, true);
+            receiveKind(akPlayerId, kPeer, QString(), 2, 0, true);
+            QCOMPARE(NETZ->MyPlayerNo, 2);
+            QVERIFY(!NETZ->LoginTimer->isActive());
+            QVERIFY(!FormSucheSpiele->isVisible());
+            QVERIFY(!FormStart->isVisible());
+            if (!viaSearchWindow)
+                QCOMPARE(FormMeld->MeldTXT->text(), waiting);
+            // Nothing more goes out once the number is there.
+            NETZ->LoginTimerTimer();
+            QCOMPARE(datagrams(akLogin).size(), size_t(lost + 1));
+            return;
+        }
+
+        NETZ->LoginTimerTimer();
+        QCOMPARE(datagrams(akLogin).size(), size_t(TNETZ::kLoginTries));
+        QVERIFY(!NETZ->LoginTimer->isActive());
+        QCOMPARE(FormMeld->MeldTXT->text(), QString("Keine Antwort auf die Anmeldung.\n\rNochmals suchen."));
+        QVERIFY(FormMeld->isVisible());
+        QCOMPARE(NETZ->MyPlayerNo, 0);
+        if (viaSearchWindow) {
+            QVERIFY(FormSucheSpiele->isVisible());
+            QVERIFY(!FormStart->isVisible());
+        } else {
+            // The multi-player page, ready to search again.
+            QVERIFY(FormStart->isVisible());
+            QVERIFY(FormStart->Panel_Mehrspieler->isVisible());
+            QCOMPARE(FormStart->BTC_weiter->text(), QString("suchen"));
+            QVERIFY(FormStart->BTC_weiter->isEnabled());
+        }
+        // The host is forgotten: a late answer makes nobody a player of it.
+        receiveKind(akPlayerEntry, kPeer, QStringLiteral("Anna~127.0.0.2"), -1, 1, true);
+        receiveKind(akPlayerId, kPeer, QString(), 2, 0, true);
+        QCOMPARE(NETZ->MyPlayerNo, 0);
+        QVERIFY(slot(1).Address.isEmpty());
+        QCOMPARE(FormMeld->MeldTXT->text(), QString("Keine Antwort auf die Anmeldung.\n\rNochmals suchen."));
+        // And the timer gives up only once.
+        NETZ->LoginTimerTimer();
+        QCOMPARE(datagrams(akLogin).size(), size_t(TNETZ::kLoginTries));
+    }
+
+    // Opening a game of its own, or leaving the network, ends the wait.
+    void loginWaitEndsWhenAnotherWayIsTaken_data()
+    {
+        QTest::addColumn<bool>("opensOwnGame");
+        QTest::newRow("opens a game of its own") << true;
+        QTest::newRow("listener off") << false;
+    }
+    void loginWaitEndsWhenAnotherWayIsTaken()
+    {
+        QFETCH(bool, opensOwnGame);
+        NETZ->SendLogin(kPeer);
+        QVERIFY(NETZ->LoginTimer->isActive());
+        if (opensOwnGame) {
+            Form1->HostsNetworkGame = true;
+            NETZ->LoginTimerTimer();
+        } else {
+            NETZ->SetListenerActive(false);
+        }
+        QVERIFY(!NETZ->LoginTimer->isActive());
+        QVERIFY(NETZ->PendingLogin.isEmpty());
+        NETZ->LoginTimerTimer();
+        QCOMPARE(datagrams(akLogin).size(), size_t(1));
+        QVERIFY(!FormMeld->isVisible());
     }
 
     void joinFirstFoundIgnoresRunningGames()
@@ -560,6 +688,32 @@ private slots:
         // Names and addresses are cut to 15 characters.
         receiveKind(akLogin, kPeer3, QStringLiteral("Ein sehr langer Spielername"));
         QCOMPARE(slot(3).Name, QString("Ein sehr langer"));
+    }
+
+    // A login repeated after a lost answer finds the player's slot even when
+    // a slot before it was freed meanwhile: the table holds him once.
+    void repeatedLoginNeverTakesASecondSlot()
+    {
+        openAsHost();
+        receiveKind(akLogin, kPeer, QStringLiteral("Bert"));
+        receiveKind(akLogin, kPeer3, QStringLiteral("Cleo"));
+        loopBack();
+        dropQueues();
+        // Bert leaves between games: his slot is freed where it is.
+        receiveKind(akLogoff, kPeer, QString(), 2);
+        loopBack();
+        QVERIFY(slot(2).Address.isEmpty());
+        dropQueues();
+        receiveKind(akLogin, kPeer3, QStringLiteral("Cleo"));
+        QCOMPARE(slot(3).Address, kPeer3);
+        QVERIFY(slot(2).Address.isEmpty());
+        QVERIFY(!slot(2).Active);
+        int cleos = 0;
+        for (int p = 1; p <= 8; ++p)
+            cleos += slot(p).Address == kPeer3 ? 1 : 0;
+        QCOMPARE(cleos, 1);
+        QCOMPARE(queuedOfKind(3, akPlayerId).back().Gid, 3);
+        QCOMPARE(queuedOfKind(3, akPlayerEntry).size(), size_t(2));
     }
 
     void clientNeverTakesTheHostsSlot()
@@ -1493,6 +1647,58 @@ private slots:
             },
             3000));
         QCOMPARE(host.OfKind(akLogoff).front().Gid, 2);
+        NETZ->SendTimer->stop();
+    }
+
+    // A host on loopback that never hears the first logins: the client's
+    // repeats (its timer run by hand) get through, and the host's answer,
+    // sent once, makes it a player waiting for the start.
+    void lostLoginsAgainstAScriptedHost()
+    {
+        // Everything goes out; the logins are counted on the way.
+        int loginsSent = 0;
+        NETZ->OutgoingFilter = [&](const QByteArray &bytes, const QString &) {
+            TTelegram t;
+            if (DecodeTelegram(bytes, t) == TWireStatus::Ok && t.Aktion == akLogin)
+                ++loginsSent;
+            return true;
+        };
+        NETZ->SendTimer->start(1);
+        TLoopbackPeer host;
+        QVERIFY(host.Bind(kPeer, port));
+        THostScript script(host, kHost);
+        FormStart->show();
+        FormStart->Warte->start();
+        FormStart->LanGameFound(kPeer);
+        auto loginsHeard = [&](size_t n) {
+            return runUntil(
+                [&] {
+                    host.Pump();
+                    return host.OfKind(akLogin).size() >= n;
+                },
+                3000);
+        };
+        QVERIFY(loginsHeard(1));
+        // The first two are lost on the way.
+        NETZ->LoginTimerTimer();
+        QVERIFY(loginsHeard(2));
+        NETZ->LoginTimerTimer();
+        QVERIFY(loginsHeard(3));
+        QCOMPARE(NETZ->MyPlayerNo, 0);
+        QVERIFY(FormMeld->MeldTXT->text().startsWith("Ein Spiel wurde gefunden."));
+
+        script.Entry(1, QStringLiteral("Skripthost~127.0.0.2"));
+        script.Entry(2, QStringLiteral("Gastgeber~127.0.0.1"));
+        script.PlayerId(2);
+        QVERIFY(runUntil([&] { return NETZ->MyPlayerNo == 2; }, 3000));
+        QCOMPARE(FormMeld->MeldTXT->text(), QString("Auf weitere Spieler warten,\n\rSpieler 1 startet das Spiel."));
+        QVERIFY(!NETZ->LoginTimer->isActive());
+        QVERIFY(Form1->BTC_Spiel_Ende->isEnabled());
+        // No further login goes out.
+        NETZ->LoginTimerTimer();
+        QCOMPARE(loginsSent, 3);
+        for (const TTelegram &t : host.OfKind(akLogin))
+            QCOMPARE(t.Text(), QString("Gastgeber"));
         NETZ->SendTimer->stop();
     }
 };

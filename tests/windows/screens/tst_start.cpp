@@ -501,9 +501,14 @@ private slots:
         QVERIFY(!FormStart->Warte->isActive());
         QVERIFY(!FormStart->isVisible());
         QCOMPARE(Form1->SplashTimer->Tag, 156);
-        QCOMPARE(FormMeld->MeldTXT->text(), QString("Auf weitere Spieler warten,\n\rSpieler 1 startet das Spiel."));
+        // The login runs until the host answers with a number.
+        QCOMPARE(FormMeld->MeldTXT->text(), QString("Ein Spiel wurde gefunden.\n\rAnmeldung läuft ..."));
         QCOMPARE(FormMeld->Dauer, 0);
         QVERIFY(Trace->LogBox->Items().join('\n').contains("Ein Spiel wurde gefunden."));
+        FormStart->LanLoginAnswered();
+        QCOMPARE(FormMeld->MeldTXT->text(), QString("Auf weitere Spieler warten,\n\rSpieler 1 startet das Spiel."));
+        QCOMPARE(FormMeld->Dauer, 0);
+        NETZ->CancelLogin();
         // The next tick of the start-up timer stops it; the start screen stays closed.
         Form1->SplashTimerTimer();
         QVERIFY(!Form1->SplashTimer->isActive());
