@@ -126,9 +126,8 @@ class TstFoundColours : public TGameTest {
 
     // Player p enters the right digit: the host's own through its input,
     // another player's as its telegram arrives.
-    void enterRight(int p, const QPoint &c)
+    void enter(int p, const QPoint &c, int d)
     {
-        const int d = SolutionDigit(c.x(), c.y());
         if (p == 1) {
             NETZ->EnterNumber(c.x(), c.y(), d);
         } else {
@@ -184,24 +183,32 @@ private slots:
         QTest::addColumn<bool>("bingo");
         QTest::addColumn<bool>("ownBoards");
         QTest::addColumn<int>("finder");
+        QTest::addColumn<bool>("wrongFirst");
         for (bool bingo : {false, true})
             for (bool own : {false, true})
                 for (int finder : {1, 2})
-                    QTest::addRow("%s, %s, found by %s", bingo ? "Bingo" : "plain", own ? "own boards" : "shared board",
-                                  finder == 1 ? "the host" : "a client")
-                        << bingo << own << finder;
+                    for (bool wrongFirst : {false, true})
+                        QTest::addRow("%s, %s, found by %s%s", bingo ? "Bingo" : "plain",
+                                      own ? "own boards" : "shared board", finder == 1 ? "the host" : "a client",
+                                      wrongFirst ? " after a wrong try" : "")
+                            << bingo << own << finder << wrongFirst;
     }
     void everyMachineTheSameColours()
     {
         QFETCH(bool, bingo);
         QFETCH(bool, ownBoards);
         QFETCH(int, finder);
+        QFETCH(bool, wrongFirst);
         const QPoint cell = OpenCell(1);
         const QString digit = QString::number(SolutionDigit(cell.x(), cell.y()));
         hostTheRound(bingo, ownBoards);
         if (bingo)
             offerField(cell);
-        enterRight(finder, cell);
+        // Another player tried the cell first, with a wrong digit: the
+        // others see it blink.
+        if (wrongFirst)
+            enter(3, cell, WrongDigit(cell.x(), cell.y()));
+        enter(finder, cell, SolutionDigit(cell.x(), cell.y()));
         QCOMPARE(Form1->Players[finder].Found, 1);
 
         std::map<int, TCellLook> seen;
