@@ -69,6 +69,18 @@ inline int WrongDigit(int x, int y)
     return SolutionDigit(x, y) % 9 + 1;
 }
 
+// A telegram about cell c: digit z, player gid.
+inline TTelegram cellTelegramOf(int aktion, QPoint c, int z, int gid)
+{
+    TTelegram t;
+    t.Aktion = aktion;
+    t.x = c.x();
+    t.y = c.y();
+    t.z = z;
+    t.Gid = gid;
+    return t;
+}
+
 // The first given of a puzzle made by PuzzleWithOpenCells: (3,1).
 inline QPoint GivenCell()
 {

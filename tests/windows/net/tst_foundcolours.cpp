@@ -131,12 +131,7 @@ class TstFoundColours : public TGameTest {
         if (p == 1) {
             NETZ->EnterNumber(c.x(), c.y(), d);
         } else {
-            TTelegram t;
-            t.Aktion = akEntry;
-            t.x = c.x();
-            t.y = c.y();
-            t.z = d;
-            t.Gid = p;
+            TTelegram t = cellTelegramOf(akEntry, c, d, p);
             t.ACK = 1;
             t.Loop = 1;
             t.TAN = ++tan;

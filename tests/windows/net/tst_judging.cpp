@@ -50,16 +50,6 @@ int givensOf(int layer)
     return n;
 }
 
-TTelegram cellTelegramOf(int aktion, QPoint c, int z, int gid)
-{
-    TTelegram t;
-    t.Aktion = aktion;
-    t.x = c.x();
-    t.y = c.y();
-    t.z = z;
-    t.Gid = gid;
-    return t;
-}
 
 void clearOf(int p, int x, int y)
 {

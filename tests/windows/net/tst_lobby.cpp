@@ -151,15 +151,32 @@ class TstLobby : public QObject {
         QCOMPARE(NETZ->MyPlayerNo, 1);
     }
 
-    // The host's round with Bert (slot 2) and Cleo (slot 3), in which Bert
-    // logs off: he keeps his slot while the round runs.
-    void bertLeavesDuringTheRound()
+    // "Spiel suchen" on the start screen's multi-player page, joining the
+    // first game found, and "suchen".
+    void searchFromTheStartScreen()
+    {
+        FormStart->show();
+        FormStart->Tab_EinzelspielerClick(FormStart->Tab_Mehrspieler);
+        FormStart->BTC_LANClick();
+        FormStart->BTC_suchenClick(FormStart->BTC_suchen);
+        FormStart->BTC_weiterClick();
+    }
+
+    // This machine hosts Bert (slot 2) and Cleo (slot 3); nothing is queued.
+    void hostWithBertAndCleo()
     {
         openAsHost();
         receiveKind(akLogin, kPeer, QStringLiteral("Bert"));
         receiveKind(akLogin, kPeer3, QStringLiteral("Cleo"));
         loopBack();
         dropQueues();
+    }
+
+    // The host's round with Bert (slot 2) and Cleo (slot 3), in which Bert
+    // logs off: he keeps his slot while the round runs.
+    void bertLeavesDuringTheRound()
+    {
+        hostWithBertAndCleo();
         Form1->GameRunning = true;
         receiveKind(akLogoff, kPeer, QString(), 2);
         QCOMPARE(slot(2).Name, QString("Bert"));
@@ -479,11 +496,7 @@ private slots:
             FormSucheSpiele->Games->setCurrentItem(FormSucheSpiele->Games->topLevelItem(0));
             FormSucheSpiele->GamesDblClick();
         } else {
-            FormStart->show();
-            FormStart->Tab_EinzelspielerClick(FormStart->Tab_Mehrspieler);
-            FormStart->BTC_LANClick();
-            FormStart->BTC_suchenClick(FormStart->BTC_suchen);
-            FormStart->BTC_weiterClick();
+            searchFromTheStartScreen();
             receiveOffer(kPeer, QStringLiteral("Anna"), 1);
         }
         const QString waiting = QStringLiteral("Auf weitere Spieler warten,\n\rSpieler 1 startet das Spiel.");
@@ -573,11 +586,7 @@ private slots:
 
     void joinFirstFoundIgnoresRunningGames()
     {
-        FormStart->show();
-        FormStart->Tab_EinzelspielerClick(FormStart->Tab_Mehrspieler);
-        FormStart->BTC_LANClick();
-        FormStart->BTC_suchenClick(FormStart->BTC_suchen);
-        FormStart->BTC_weiterClick();
+        searchFromTheStartScreen();
         receiveOffer(kPeer, QStringLiteral("Anna"), 0);
         QVERIFY(FormStart->isVisible());
         QVERIFY(datagrams(akLogin).empty());
@@ -694,11 +703,7 @@ private slots:
     // a slot before it was freed meanwhile: the table holds him once.
     void repeatedLoginNeverTakesASecondSlot()
     {
-        openAsHost();
-        receiveKind(akLogin, kPeer, QStringLiteral("Bert"));
-        receiveKind(akLogin, kPeer3, QStringLiteral("Cleo"));
-        loopBack();
-        dropQueues();
+        hostWithBertAndCleo();
         // Bert leaves between games: his slot is freed where it is.
         receiveKind(akLogoff, kPeer, QString(), 2);
         loopBack();
