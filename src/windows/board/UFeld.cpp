@@ -2,6 +2,7 @@
 
 #include "board/UQuadrivo.h"
 #include "competitions/Ughost.h"
+#include "net/UNETZ_Judge.h"
 #include "screens/UOptionen.h"
 #include "settings/USonstiges.h"
 #include "solver/UBingo.h"
@@ -305,17 +306,10 @@ int TFormFeld::MaxStateOverLayers(int x, int y) const
 
 void TFormFeld::CountLayer(int k, int &Free, int &FreeAll, int &Differing) const
 {
-    Free = FreeAll = Differing = 0;
-    const bool ghost = FormGhost && FormGhost->GhostMode;
-    for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 9; ++x) {
-            if (Form1->Boards[k][x][y].State == 0)
-                ++Free;
-            if (ghost && IsCellFreeOnAllLayers(x, y))
-                ++FreeAll;
-            if (Form1->Boards[k][x][y].Value != Form1->Boards[0][x][y].Value)
-                ++Differing;
-        }
+    const TLayerCount n = ::CountLayer(Form1->Boards, k, FormGhost && FormGhost->GhostMode);
+    Free = n.Free;
+    FreeAll = n.FreeAll;
+    Differing = n.Differing;
 }
 
 // ---- drawing single cells -------------------------------------------------------

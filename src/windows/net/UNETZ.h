@@ -19,6 +19,9 @@
 class QTreeWidgetItem;
 class QUdpSocket;
 class TIniFile;
+struct TGameOverCheck;
+struct TJudgeRules;
+struct TLayerCount;
 struct TPlayerRecord;
 
 class TNETZ : public QObject {
@@ -306,6 +309,14 @@ private:
     // items before use, since the window may empty its tree at any time.
     QTreeWidgetItem *TournamentRoot = nullptr;
     bool TournamentRootValid() const;
+
+    // The judging's rules as the options, the Bingo window and the
+    // tournament window set them now.
+    TJudgeRules CurrentJudgeRules() const;
+    // Telegram 126 with the counts of layer g.
+    void SendLayerCount(int g, const TLayerCount &n);
+    // Traces the end-of-game test and clears GameRunning when it ends the game.
+    bool TakeGameOverCheck(const TGameOverCheck &c);
 
     void ReadPendingDatagrams();
     // Telegram 104 with the own nickname, one datagram to the address.

@@ -14,6 +14,7 @@
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
 #include "net/UNETZ_GameLinks.h"
+#include "net/UNETZ_Judge.h"
 #include "net/UNETZ_JudgingShared.h"
 #include "net/UNETZ_Rules.h"
 #include "screens/UGameOptionen.h"
@@ -120,16 +121,22 @@ void TNETZ::SendCounts(int p, int &open, int &wrong)
 {
     open = 0;
     wrong = 0;
-    if (!FormFeld || p < 0 || p > 8)
+    if (!Form1 || p < 0 || p > 8)
         return;
     const int g = countedLayer(p);
-    int freeAll = 0;
-    FormFeld->CountLayer(g, open, freeAll, wrong);
+    const TLayerCount n = CountLayer(Form1->Boards, g, ghostGame());
+    open = n.Free;
+    wrong = n.Differing;
+    SendLayerCount(g, n);
+}
+
+void TNETZ::SendLayerCount(int g, const TLayerCount &n)
+{
     Tel = TTelegram();
     Tel.Aktion = akCounts;
-    Tel.a = open;
-    Tel.b = wrong;
-    Tel.z = freeAll;
+    Tel.a = n.Free;
+    Tel.b = n.Differing;
+    Tel.z = n.FreeAll;
     Tel.Gid = g;
     SendToAll();
 }
@@ -237,6 +244,40 @@ void TNETZ::SendEndOfGame()
 
 // ---- the host's judging -----------------------------------------------------------
 
+TJudgeRules TNETZ::CurrentJudgeRules() const
+{
+    TJudgeRules rules;
+    rules.Rating = FormGO ? FormGO->GetRating() : 1;
+    rules.Immediate = immediateEvaluation();
+    rules.OwnBoard = ownBoards();
+    rules.Ghost = ghostGame();
+    rules.Bingo = IsBingoActive();
+    // The offer is only asked for when it filters: the draw's question costs.
+    if (rules.Bingo && rules.Immediate && FormBingo) {
+        const TBingoList &offer = FormBingo->BingoList;
+        rules.Offer.Known = true;
+        rules.Offer.Numbers = IsBingoNumbersNow();
+        rules.Offer.Values = offer.OfferValues;
+        rules.Offer.X = offer.OfferX;
+        rules.Offer.Y = offer.OfferY;
+    }
+    rules.Tournament = FormCha && FormCha->TournamentActive;
+    rules.TournamentToTheEnd = rules.Tournament && FormCha->RB1 && FormCha->RB1->isChecked();
+    return rules;
+}
+
+namespace {
+void judgeSlotsOf(const TPlayerRecord *table, TJudgeSlot players[9])
+{
+    for (int q = 1; q <= 8; ++q) {
+        players[q].Active = table[q].Active;
+        players[q].GameOver = table[q].GameOver;
+        players[q].Errors = table[q].Errors;
+        players[q].Penalty = table[q].Penalty;
+    }
+}
+} // namespace
+
 void TNETZ::EvaluateEntry()
 {
     if (!Form1 || !Form1->GameRunning)
@@ -260,67 +301,60 @@ void TNETZ::EvaluateEntry()
         TraceCat(0, QStringLiteral("ERROR: Eingabe von Spieler %1 erhalten, ohne Spieler 1 zu sein").arg(p));
         return;
     }
-    const bool immediate = immediateEvaluation();
-    const bool own = ownBoards();
+    const TJudgeRules rules = CurrentJudgeRules();
+    TJudgeSlot players[9];
+    judgeSlotsOf(table, players);
+    const TJudgement j = JudgeEntry(Form1->Boards, {x, y, z, p}, rules, players);
 
-    if (IsBingoActive() && immediate && FormBingo) {
-        TBingoList &offer = FormBingo->BingoList;
-        if (IsBingoNumbersNow()) {
-            if (!offer.OfferValues.contains(QString::number(z))) {
-                TraceCat(4, QStringLiteral("Bingo ist an, gesucht wird(%1) eingegeben wurde(%2)")
-                                .arg(offer.OfferValues)
-                                .arg(z));
-                return;
-            }
-        } else {
-            bool offered = false;
-            for (int i = 0; i < offer.OfferX.size() && i < offer.OfferY.size(); ++i)
-                offered = offered || (offer.OfferX[i] == QChar(u'0' + x) && offer.OfferY[i] == QChar(u'0' + y));
-            if (!offered) {
-                TraceCat(4, QStringLiteral("Bingo ist an, gesucht wird x(%1) y(%2) eingegeben wurde(%3,%4)")
-                                .arg(offer.OfferX, offer.OfferY)
-                                .arg(x)
-                                .arg(y));
-                return;
-            }
-        }
-        offer.InputSinceDraw = QString::number(z);
+    if (j.Verdict == TEntryVerdict::NotOffered) {
+        if (rules.Offer.Numbers)
+            TraceCat(4, QStringLiteral("Bingo ist an, gesucht wird(%1) eingegeben wurde(%2)")
+                            .arg(rules.Offer.Values)
+                            .arg(z));
+        else
+            TraceCat(4, QStringLiteral("Bingo ist an, gesucht wird x(%1) y(%2) eingegeben wurde(%3,%4)")
+                            .arg(rules.Offer.X, rules.Offer.Y)
+                            .arg(x)
+                            .arg(y));
+        return;
     }
+    if (j.BingoTaken)
+        FormBingo->BingoList.InputSinceDraw = QString::number(z);
 
-    TGridEntry &ref = Form1->Boards[0][x][y];
-    TGridEntry &cell = Form1->Boards[p][x][y];
-    if (immediate && !own && ref.State != 0) {
+    switch (j.Verdict) {
+    case TEntryVerdict::Claimed:
         TraceCat(0, QStringLiteral("ERROR: Feld(%1,%2) konnte doppelt gedrückt werden.").arg(x).arg(y));
         SendCellResult(x, y, 0, 0);
         return;
-    }
-    // No input reaches a given: the entry is a stray or forged telegram.
-    if (ref.State == -1 || cell.State == -1) {
+    case TEntryVerdict::Given:
         TraceCat(0, QStringLiteral("ERROR: Eingabe in vorgegebenes Feld(%1,%2) von Spieler %3 ignoriert.")
                         .arg(x)
                         .arg(y)
                         .arg(p));
         return;
-    }
-    // A cell judged right stays the player's: a repeat is told its result
-    // again and counts neither as found nor as an error.
-    if (immediate && own && cell.State == p) {
+    case TEntryVerdict::AlreadyFound:
         TraceCat(9, QStringLiteral("Feld(%1,%2) hat Spieler %3 schon gefunden.").arg(x).arg(y).arg(p));
         SendCellResult(x, y, p, 0);
         return;
+    case TEntryVerdict::OutOfRange:
+    case TEntryVerdict::NotOffered:
+        return;
+    default:
+        break;
     }
 
-    cell.Value = z;
-    cell.State = p;
-    int open = 0;
-    int wrong = 0;
-    SendCounts(p, open, wrong);
+    TGridEntry &ref = Form1->Boards[0][x][y];
+    TGridEntry &cell = Form1->Boards[p][x][y];
+    cell.Value = j.Cell.Value;
+    cell.State = j.Cell.State;
+    const int g = countedLayer(p);
+    SendLayerCount(g, j.Entered);
 
-    if (!immediate) {
+    if (!rules.Immediate) {
         SendCellResult(x, y, p, 0);
-        if (open >= 1)
+        if (j.Verdict == TEntryVerdict::Stored)
             return;
-        if (wrong >= 1) {
+        if (j.Verdict == TEntryVerdict::WrongSolution) {
             SendWrongSolution(p);
             return;
         }
@@ -331,23 +365,12 @@ void TNETZ::EvaluateEntry()
     }
 
     TPlayerRecord &r = table[p];
-    int penalty = 0;
-    int errorStep = 0;
-    int foundStep = 0;
-    if (cell.Value != ref.Value) {
-        TraceCat(9, QStringLiteral("Eingabe war falsch"));
-        cell.Value = ref.Value;
-        cell.State = 0;
-        SendCountsFor(p);
-        penalty = PenaltyForError(FormGO ? FormGO->GetRating() : 1, r.Errors, r.Penalty);
-        errorStep = 1;
-    } else {
-        foundStep = 1;
+    if (j.Verdict == TEntryVerdict::Right) {
         if (FormFeld)
             FormFeld->RefreshMarks();
         if (FormSolver) {
             FormSolver->PlaceDigit(FormSolver->GameGrid, x, z, y);
-            if (IsBingoActive()) {
+            if (j.DrawBingo) {
                 TraceCat(4, QStringLiteral("Erzeuge Bingo nach Eingabe"));
                 RemoveBingoEntry(x, y, z);
                 FormSolver->SolveStep(FormSolver->GameGrid, false);
@@ -355,39 +378,37 @@ void TNETZ::EvaluateEntry()
                     SendBingo();
             }
         }
-        if (ghostGame() && ref.FirstFinder != p) {
+        if (j.StampFirstFinder) {
             ref.FirstFinder = p;
             ref.FoundTime = Form1->GameTimeTenths();
         }
+    } else {
+        TraceCat(9, QStringLiteral("Eingabe war falsch"));
+        SendLayerCount(g, j.Reopened);
     }
 
-    if (penalty < 0) {
+    if (j.Verdict == TEntryVerdict::Out) {
         r.GameOver = true;
-        // The player's machine shows the wrong digit in red; the cell stays
-        // open, so it counts as free and never as found.
-        cell.Value = z;
         SendCellResult(x, y, p, kWrongDigitColor);
-    } else if (penalty == 0) {
-        if (!own) {
-            ref.State = p;
-            SendCellResult(x, y, 0, 0);
-            SendCountsFor(p);
-        } else {
-            SendCellResult(x, y, p, 0);
-        }
+    } else if (j.ClaimShared) {
+        ref.State = p;
+        SendCellResult(x, y, 0, 0);
+        SendLayerCount(g, j.Claim);
+    } else if (j.Verdict == TEntryVerdict::Right) {
+        SendCellResult(x, y, p, 0);
     }
-    r.Penalty = penalty;
-    r.Errors += errorStep;
-    r.Found += foundStep;
+    r.Penalty = j.Penalty;
+    r.Errors += j.ErrorStep;
+    r.Found += j.FoundStep;
     if (r.Penalty > 0)
         SendBlink(x, y, z, p);
-    if (penalty != 0) {
+    if (j.Penalty != 0) {
         SendPenalty(p);
-        if (penalty < 0 && !Form1->SinglePlayerGame)
+        if (j.Penalty < 0 && !Form1->SinglePlayerGame)
             SendGameOver(p);
     }
     SendStats(p);
-    if (CheckGameOver(p)) {
+    if (TakeGameOverCheck(j.End)) {
         ScoreGame();
         SendEndOfGame();
     }
@@ -396,46 +417,36 @@ void TNETZ::EvaluateEntry()
 bool TNETZ::CheckGameOver(int p)
 {
     TPlayerRecord *table = PlayerSlots();
-    if (!Form1 || !FormFeld || !table)
+    if (!Form1 || !table)
         return false;
-    const bool ghost = ghostGame();
-    bool over = false;
+    const TJudgeRules rules = CurrentJudgeRules();
+    TJudgeSlot players[9];
+    judgeSlotsOf(table, players);
     // The layer of the player the entry or logoff was about; without one
     // (a player number outside 1..8) only the players left decide.
-    if (isSlot(p) || !ownBoards()) {
-        int open = 0;
-        int freeAll = 0;
-        int wrong = 0;
-        FormFeld->CountLayer(countedLayer(p), open, freeAll, wrong);
-        const int left = ghost ? freeAll : open;
-        over = left == 0;
-        if (traceOn(9))
-            TraceCat(9, QStringLiteral("Es sind noch %1 Felder frei").arg(left));
-    }
+    TLayerCount count;
+    const bool counted = isSlot(p) || !rules.OwnBoard;
+    if (counted)
+        count = CountLayer(Form1->Boards, CountedLayer(p, rules.OwnBoard), rules.Ghost);
+    return TakeGameOverCheck(CheckGameOverRule(counted ? &count : nullptr, players, rules));
+}
 
-    int inGame = 0;
-    int last = 0;
-    for (int q = 1; q <= 8; ++q)
-        if (table[q].Active && !table[q].GameOver) {
-            ++inGame;
-            last = q;
-        }
+bool TNETZ::TakeGameOverCheck(const TGameOverCheck &c)
+{
+    if (c.Counted && traceOn(9))
+        TraceCat(9, QStringLiteral("Es sind noch %1 Felder frei").arg(c.FreeLeft));
     if (traceOn(9))
-        TraceCat(9, QStringLiteral("Es sind noch %1 Spieler dabei").arg(inGame));
-    if (inGame == 0 || (ghost && table[1].GameOver))
-        over = true;
-
-    if (FormCha && FormCha->TournamentActive && inGame == 1) {
-        TraceCat(5, QStringLiteral("Es ist nurnoch ") + table[last].Name +
+        TraceCat(9, QStringLiteral("Es sind noch %1 Spieler dabei").arg(c.PlayersLeft));
+    if (c.LastOfTournament) {
+        TPlayerRecord *table = PlayerSlots();
+        TraceCat(5, QStringLiteral("Es ist nurnoch ") + (table ? table[c.Last].Name : QString()) +
                         QStringLiteral(" über und ein Turnier ist gestartet."));
-        if (!FormCha->RB1 || !FormCha->RB1->isChecked()) {
+        if (c.EndedEarly)
             TraceCat(5, QStringLiteral("TURNIER : Vorzeitig beenden."));
-            over = true;
-        }
     }
-    if (over)
+    if (c.Over && Form1)
         Form1->GameRunning = false;
-    return over;
+    return c.Over;
 }
 
 void TNETZ::ScoreGame()

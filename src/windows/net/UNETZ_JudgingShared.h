@@ -5,6 +5,7 @@
 #include "board/ULog.h"
 #include "board/UQuadrivo_Types.h"
 #include "competitions/Ughost.h"
+#include "net/UNETZ_Judge.h"
 #include "net/UNETZ_Telegram.h"
 #include "screens/UGameOptionen.h"
 
@@ -38,11 +39,9 @@ inline bool ownBoards()
     return FormGO && FormGO->IsOwnBoard();
 }
 
-// The layer a player's cells are counted on: the shared layer 0 unless every
-// player has a board of his own.
 inline int countedLayer(int p)
 {
-    return ownBoards() ? p : 0;
+    return CountedLayer(p, ownBoards());
 }
 
 // A telegram about one cell: an entry or a blink.
