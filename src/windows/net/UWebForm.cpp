@@ -5,6 +5,7 @@
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "net/UNETZ.h"
+#include "net/UWeb_Game.h"
 #include "screens/UOptionen.h"
 #include "screens/USpielEnde.h"
 #include "screens/UStart.h"
@@ -20,6 +21,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 
 TWEBForm *WEBForm = nullptr;
 
@@ -82,16 +84,6 @@ TImage *checkPicture(QWidget *parent, int x, int y)
     auto *p = new TImage(parent);
     p->setGeometry(x, y, 13, 13);
     return p;
-}
-
-// Upper case of the letters a to z only, as the server compares names.
-QString upperAscii(const QString &text)
-{
-    QString s = text;
-    for (QChar &c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return s;
 }
 
 void showPicture(TImage *p, bool on)
@@ -566,9 +558,8 @@ void TWEBForm::applyLogin(const TWebRecord &r, bool &stop)
     if (r.Number > 0) {
         if (MessageDlg(QStringLiteral("Das letzte Spiel wurde noch nicht beendet.\r\nSpiel weiterspielen?"),
                        TMsgDlgType::Confirmation, TMsgDlgButtons::YesNo) == mrYes) {
-            GameLoopId = r.Number;
-            LastMessageId = 0;
-            RequestCounter = 0;
+            TWebSession s = session();
+            BeginWebGame(s, r.Number);
             hide();
             Timer->SetEnabled(true);
             showConnecting();
@@ -623,80 +614,61 @@ void TWEBForm::applyLobby(const TWebRecord &r)
     }
 }
 
+TWebSession TWEBForm::session()
+{
+    return {GameLoopId, LastMessageId, RequestCounter, LoggedIn, ResumedGame};
+}
+
 void TWEBForm::applyRecord(const TWebRecord &r, bool &stop)
 {
     TForm1 *f = Form1;
-    switch (r.Letter) {
-    case 'A':
+    TWebSession s = session();
+    std::optional<TWebGame> game;
+    if (f)
+        game.emplace(TWebGame{f->Players, f->Boards, f->SymbolSet, f->GameRunning, f->GameStartCount,
+                              f->CountsPerTenth, NETZ ? &NETZ->MyPlayerNo : nullptr, iNet_User->text(),
+                              PlayerM->Tag});
+    switch (ApplyWebRecord(r, s, game ? &*game : nullptr)) {
+    case TWebStep::None:
+        break;
+    case TWebStep::Login:
         applyLogin(r, stop);
-        return;
-    case 'a':
+        break;
+    case TWebStep::LoginFailed:
         MessageDlg(QStringLiteral("Anmeldung nicht erfolgreich."), TMsgDlgType::Information, TMsgDlgButtons::OK);
-        LoggedIn = false;
         Lobby->SetEnabled(false);
-        return;
-    case 's':
-        GameLoopId = r.Number;
-        LastMessageId = 0;
-        RequestCounter = 0;
-        // A new game of the session is no resumed one: its penalty waits count.
-        ResumedGame = false;
+        break;
+    case TWebStep::GameStarts:
         hide();
         Timer->SetEnabled(true);
         showConnecting();
         if (f)
             f->BTC_Spiel_Ende->setEnabled(true);
-        return;
-    case 'V':
+        break;
+    case TWebStep::GameFull:
         MessageDlg(QStringLiteral("Spiel mittlerweile voll.\r\nBitte nochmal versuchen!"), TMsgDlgType::Information,
                    TMsgDlgButtons::OK);
-        return;
-    case 'L':
+        break;
+    case TWebStep::Lobby:
         applyLobby(r);
-        return;
-    default:
         break;
-    }
-    if (!f)
-        return;
-    switch (r.Letter) {
-    case 'I': {
-        TPlayerRecord &p = f->Players[r.Slot];
-        p.Name = r.Text;
-        p.Address = QStringLiteral("WEB");
-        p.Active = true;
-        p.PlayerNo = r.Slot;
-        if (upperAscii(r.Text) == upperAscii(iNet_User->text())) {
-            if (NETZ)
-                NETZ->MyPlayerNo = r.Slot;
-            DistributePlayerColours();
-        }
+    case TWebStep::OwnPlayer:
+        DistributePlayerColours();
         break;
-    }
-    case 'X':
-        if (r.Slot > 0)
-            f->Players[r.Slot].Active = false;
-        break;
-    case 'R':
+    case TWebStep::ResetBoard:
         if (NETZ)
             NETZ->ResetBoardCells();
         DistributePlayerColours();
         break;
-    case 'S':
+    case TWebStep::StartBoard:
         if (FormFeld)
             FormFeld->ClearAllMarkStates();
-        f->SymbolSet = QStringLiteral("123456789");
         f->ChatBox->clear();
         if (FormMeld)
             FormMeld->hide();
         f->brett->show();
-        f->GameRunning = true;
-        f->GameStartCount = PerfCounter();
         break;
-    case 'F': {
-        TGridEntry &e = f->Boards[1][r.X][r.Y];
-        e.Value = r.Z;
-        e.State = r.Owner;
+    case TWebStep::ShowCell: {
         DrawCell(r.X, r.Y, false);
         TCellView &cv = f->Cells[r.X][r.Y];
         cv.ShowMarks = 0;
@@ -707,44 +679,23 @@ void TWEBForm::applyRecord(const TWebRecord &r, bool &stop)
         cv.HighlightTicks = 7;
         break;
     }
-    case 'f': {
+    case TWebStep::BlinkCell: {
         TCellView &cv = f->Cells[r.X][r.Y];
         cv.BlinkTicks = 6;
         cv.DigitLabel.SetCaption(QString::number(r.Z));
         break;
     }
-    case 'D': {
-        const int64_t now = PerfCounter();
-        TPlayerRecord &p = f->Players[r.Slot];
-        p.Points = r.Points;
-        p.Found = r.Found;
-        p.Errors = r.Errors;
-        if (r.WaitSeconds > 0 && PlayerM->Tag > 1 && !ResumedGame)
-            p.WaitSeconds = r.WaitSeconds;
-        // A full record keeps its samples: the curve ends at its last point.
-        if (p.SampleCount >= 0 && p.SampleCount < kSampleCapacity) {
-            TProgressSample &s = p.Samples[p.SampleCount];
-            s.Time = f->CountsPerTenth > 0 ? (now - f->GameStartCount) / f->CountsPerTenth : 0;
-            s.Found = p.Found;
-            ++p.SampleCount;
-        }
-        if (p.WaitSeconds > 0 && PlayerM->Tag > 1 && NETZ && r.Slot == NETZ->MyPlayerNo)
-            f->brett->hide();
+    case TWebStep::HideBoard:
+        f->brett->hide();
         break;
-    }
-    case 'c':
-        for (int k = 1; k <= 8; ++k)
-            f->Players[k].FreeCells = r.Number;
-        break;
-    case 'C':
+    case TWebStep::Chat:
         f->ChatBox->Add(r.Text);
         f->ChatBox->setCurrentRow(f->ChatBox->Count() - 1);
         break;
-    case 'r':
+    case TWebStep::ClearChat:
         f->ChatBox->clear();
         break;
-    case 'm':
-    case 'M':
+    case TWebStep::Notice:
         // The server gives its notices no time: they go after the usual two
         // seconds instead of staying over the board for the whole game.
         if (FormMeld) {
@@ -752,20 +703,17 @@ void TWEBForm::applyRecord(const TWebRecord &r, bool &stop)
             FormMeld->ShowTextSized(r.Text, r.Letter == 'm' ? 14 : 35);
         }
         break;
-    case 'x':
+    case TWebStep::Message:
         MessageDlg(r.Text, TMsgDlgType::Information, TMsgDlgButtons::OK);
         break;
-    case 'E':
+    case TWebStep::GameEnds:
         Timer->SetEnabled(false);
-        f->GameRunning = false;
         // Back in the lobby, which is asked again at its usual pace.
         startLobby(5000);
         if (FormSpielEnde) {
             FormSpielEnde->TablePending = true;
             FormSpielEnde->ShowGameEnd();
         }
-        break;
-    default:
         break;
     }
 }

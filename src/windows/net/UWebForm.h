@@ -2,6 +2,7 @@
 // The internet game client: log-in and game panels, the requests to the game
 // server and the application of its reply records to the main window.
 
+#include "net/UWeb_Game.h"
 #include "net/UWeb_Records.h"
 #include "ui/Controls.h"
 
@@ -112,6 +113,8 @@ private:
     void showConnecting();
     // Starts the lobby timer when there is a lobby to ask for.
     void startLobby(int firstTickMs);
+    // The session fields as the reply records change them.
+    TWebSession session();
     void applyRecord(const TWebRecord &r, bool &stop);
     void applyLogin(const TWebRecord &r, bool &stop);
     void applyLobby(const TWebRecord &r);
