@@ -38,19 +38,25 @@ template <class B> bool freeOnAllLayers(const B &b, int x, int y)
     return true;
 }
 
-template <class B> TLayerCount countOn(const B &b, int layer, bool ghost)
+// What cell (x, y) adds to the count of a layer.
+template <class B> void countCell(const B &b, int layer, bool ghost, int x, int y, TLayerCount &n, int sign)
 {
-    TLayerCount n;
-    for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 9; ++x) {
-            const TGridEntry &c = b.at(layer, x, y);
-            if (c.State == 0)
-                ++n.Free;
-            if (ghost && freeOnAllLayers(b, x, y))
-                ++n.FreeAll;
-            if (c.Value != b.at(0, x, y).Value)
-                ++n.Differing;
-        }
+    const TGridEntry &c = b.at(layer, x, y);
+    if (c.State == 0)
+        n.Free += sign;
+    if (ghost && freeOnAllLayers(b, x, y))
+        n.FreeAll += sign;
+    if (c.Value != b.at(0, x, y).Value)
+        n.Differing += sign;
+}
+
+// The count of the judged boards from the count of the boards as they are:
+// only the judged cell differs.
+TLayerCount recount(const TLayerCount &plain, const TJudgedBoards &judged, int layer, bool ghost)
+{
+    TLayerCount n = plain;
+    countCell(TPlainBoards{judged.Boards}, layer, ghost, judged.x, judged.y, n, -1);
+    countCell(judged, layer, ghost, judged.x, judged.y, n, 1);
     return n;
 }
 
@@ -72,7 +78,12 @@ bool fitsOffer(const TBingoOffer &offer, int x, int y, int z)
 
 TLayerCount CountLayer(const TBoards &boards, int layer, bool ghost)
 {
-    return countOn(TPlainBoards{boards}, layer, ghost);
+    const TPlainBoards b{boards};
+    TLayerCount n;
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 9; ++x)
+            countCell(b, layer, ghost, x, y, n, 1);
+    return n;
 }
 
 TGameOverCheck CheckGameOverRule(const TLayerCount *count, const TJudgeSlot players[9], const TJudgeRules &rules)
@@ -141,7 +152,8 @@ TJudgement JudgeEntry(const TBoards &boards, const TJudgeEntry &entry, const TJu
     TJudgedBoards judged{boards, x, y, p, cell, ref};
     judged.Cell.Value = z;
     judged.Cell.State = p;
-    j.Entered = countOn(judged, g, rules.Ghost);
+    const TLayerCount plain = CountLayer(boards, g, rules.Ghost);
+    j.Entered = recount(plain, judged, g, rules.Ghost);
 
     if (!rules.Immediate) {
         j.Cell = judged.Cell;
@@ -161,7 +173,7 @@ TJudgement JudgeEntry(const TBoards &boards, const TJudgeEntry &entry, const TJu
         // The cell is open again for the next try.
         judged.Cell.Value = ref.Value;
         judged.Cell.State = 0;
-        j.Reopened = countOn(judged, g, rules.Ghost);
+        j.Reopened = recount(plain, judged, g, rules.Ghost);
         j.Penalty = PenaltyForError(rules.Rating, players[p].Errors, players[p].Penalty);
         j.ErrorStep = 1;
         if (j.Penalty < 0) {
@@ -181,11 +193,11 @@ TJudgement JudgeEntry(const TBoards &boards, const TJudgeEntry &entry, const TJu
         if (!rules.OwnBoard) {
             j.ClaimShared = true;
             judged.Ref.State = p;
-            j.Claim = countOn(judged, g, rules.Ghost);
+            j.Claim = recount(plain, judged, g, rules.Ghost);
         }
     }
     j.Cell = judged.Cell;
-    const TLayerCount left = countOn(judged, g, rules.Ghost);
+    const TLayerCount left = recount(plain, judged, g, rules.Ghost);
     j.End = CheckGameOverRule(&left, after, rules);
     return j;
 }
