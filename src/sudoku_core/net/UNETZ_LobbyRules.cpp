@@ -78,3 +78,20 @@ QString OfferDifficultyText(int y, int a)
         text += QStringLiteral(" Import");
     return text;
 }
+
+TLeaveHost LeaveHostRule(int myPlayerNo, bool hostsNetworkGame, bool loginPending)
+{
+    TLeaveHost out;
+    // A host leaves its players with its own logoff, not with this.
+    if (hostsNetworkGame || myPlayerNo == 1)
+        return out;
+    const bool numbered = myPlayerNo >= 2 && myPlayerNo <= 8;
+    out.Leave = numbered || loginPending;
+    out.SendLogoff = numbered;
+    return out;
+}
+
+bool LoginLeavesHost(const QString &host, const QString &target)
+{
+    return !host.isEmpty() && host != target;
+}

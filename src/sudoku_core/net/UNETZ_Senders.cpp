@@ -64,3 +64,8 @@ TSenderVerdict JudgeSender(const TTelegram &tel, const QString &peer, const TKno
     }
     return TSenderVerdict::Drop;
 }
+
+bool AcknowledgeTelegram(const TTelegram &tel, TSenderVerdict verdict)
+{
+    return tel.ACK == 1 && verdict != TSenderVerdict::Drop;
+}

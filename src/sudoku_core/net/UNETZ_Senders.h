@@ -41,3 +41,8 @@ struct TKnownSenders {
 
 // Whether a telegram of tel's kind that arrived from peer is handled.
 TSenderVerdict JudgeSender(const TTelegram &tel, const QString &peer, const TKnownSenders &known);
+// Whether a received telegram is acknowledged: a reliable one (ACK 1) whose
+// sender is taken. What is dropped for its sender stays unanswered, so a
+// machine that has left a host's game, or never joined it, does not keep a
+// slot alive there: the host finds it silent and goes on without it.
+bool AcknowledgeTelegram(const TTelegram &tel, TSenderVerdict verdict);

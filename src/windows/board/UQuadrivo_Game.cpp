@@ -271,10 +271,8 @@ void TForm1::LeaveGame()
         FormMeld->Dauer = 0;
         FormMeld->hide();
     }
-    if (NETZ) {
-        NETZ->SendLogoff();
-        NETZ->MyPlayerNo = 0;
-    }
+    if (NETZ)
+        NETZ->LeaveHostsGame();
     ResetPlayers();
     UpdatePlayerTable();
 }
@@ -310,8 +308,8 @@ void TForm1::StopGameDeferred()
     ResetChangedCells();
     if (!boardShown)
         brett->hide();
-    if (NETZ && NETZ->MyPlayerNo != 0)
-        NETZ->SendLogoff();
+    if (NETZ)
+        NETZ->LeaveHostsGame();
     ResetPlayers();
     if (NETZ) {
         NETZ->MyPlayerNo = 0;

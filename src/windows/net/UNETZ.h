@@ -6,6 +6,7 @@
 
 #include "net/UNETZ_LobbyRules.h"
 #include "net/UNETZ_RateLimit.h"
+#include "net/UNETZ_Senders.h"
 #include "net/UNETZ_Telegram.h"
 #include "ui/Controls.h"
 
@@ -184,13 +185,23 @@ public:
     void PlayerLeft(int p);
     // Frees the slots of the players who have left, where they are: those
     // who left during a round when it ends, on every machine at the same
-    // point; those who left between games on the host at once, on a client
-    // when the host's next start begins.
+    // point; those who left between games at once, on the host when it
+    // marks them gone and on a client when that news comes.
     void CloseUpLeftPlayers();
     // The host's end of game is still on its way back to its own listener:
     // the round is not over here yet (its end table is not filled, and who
     // left during it still holds his slot), so no newcomer is taken.
     bool OwnEndOfGameUnderway() const;
+    // Leaves the host's game this machine is in as a client, or is logging
+    // in to, for good: the logoff to the host (when it has a number), then
+    // that host is forgotten, so its game's telegrams are neither
+    // acknowledged nor handled here any more, and a lost logoff ends as a
+    // silent peer on the host. Nothing on a host or outside a game; true
+    // when it left one.
+    bool LeaveHostsGame();
+    // Forgets the host this machine played with or logged in to: its number,
+    // the player table, the login and what was queued or handled.
+    void ForgetHost();
     void SendServerLogoff();
     void OnServerLogoff(); // 121
     void SendGameEnded();
@@ -304,6 +315,7 @@ private:
     // The address this machine last sent its login to.
     QString LoginTarget;
 
+
     // A client's tree node of the tournament the last rebuilding header
     // named; stage lines go under it. Compared with the tree's top-level
     // items before use, since the window may empty its tree at any time.
@@ -324,9 +336,12 @@ private:
     // Tel, arrived from peer, is the telegram waiting at the head of slot
     // 1's queue: the host's own, back from its own listener.
     bool IsOwnQueueHead(const QString &peer);
-    // Whether Tel's kind is taken from peer; a chat line naming a slot peer
-    // does not hold is turned into a stranger's.
-    bool SenderMayHandle(const QString &peer);
+    // Whether Tel's kind is taken from peer, by what this machine knows of
+    // its peers now.
+    TSenderVerdict JudgeSenderOf(const QString &peer);
+    // Whether Tel, judged so, is handled; a chat line naming a slot peer
+    // does not hold is turned into a stranger's, a dropped one traced.
+    bool SenderMayHandle(TSenderVerdict verdict, const QString &peer);
     void WriteDatagram(const QByteArray &bytes);
     void Transmit(const QByteArray &bytes, const TDestination &to);
     void ParseDestination(const QString &address, TDestination &to) const;

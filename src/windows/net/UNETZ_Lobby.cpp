@@ -124,6 +124,13 @@ void TNETZ::OnSearch(bool isOffer, const QString &address)
 
 void TNETZ::SendLogin(const QString &address)
 {
+    // A login to another machine turns to another game: the host's game
+    // this machine is in is left first, as the single-player tab leaves it.
+    if (TPlayerRecord *table = PlayerSlots()) {
+        const QString host = table[1].Address.isEmpty() ? LoginTarget : table[1].Address;
+        if (LoginLeavesHost(host, address))
+            LeaveHostsGame();
+    }
     SendLoginDatagram(address);
     // The host's own login comes back through its own listener.
     if (hostsNetworkGame()) {
@@ -460,6 +467,43 @@ void TNETZ::CloseUpLeftPlayers()
         refreshPlayerTable();
 }
 
+bool TNETZ::LeaveHostsGame()
+{
+    const TLeaveHost rule = LeaveHostRule(MyPlayerNo, hostsNetworkGame(), !LoginTarget.isEmpty());
+    if (!rule.Leave)
+        return false;
+    const TPlayerRecord *table = PlayerSlots();
+    const QString host = table && !table[1].Address.isEmpty() ? table[1].Address : LoginTarget;
+    if (rule.SendLogoff)
+        SendLogoff();
+    TraceCat(1, QStringLiteral("Spiel von (%1) verlassen").arg(host));
+    ForgetHost();
+    return true;
+}
+
+void TNETZ::ForgetHost()
+{
+    TPlayerRecord *table = PlayerSlots();
+    if (table) {
+        ForgetPeer(table[1].Address);
+        for (int p = 1; p <= 8; ++p) {
+            TPlayerRecord &r = table[p];
+            r.Name.clear();
+            r.Address.clear();
+            r.PlayerNo = -1;
+            r.Active = false;
+            // Nothing queued for that game goes out any more.
+            PurgeQueue(p);
+        }
+    }
+    if (!LoginTarget.isEmpty())
+        ForgetPeer(LoginTarget);
+    LoginTarget.clear();
+    // Nor is a login to it repeated.
+    CancelLogin();
+    MyPlayerNo = 0;
+}
+
 void TNETZ::SendServerLogoff()
 {
     TPlayerRecord *table = PlayerSlots();
@@ -484,7 +528,8 @@ void TNETZ::OnServerLogoff()
     }
     const bool roundRuns = Form1->GameRunning;
     Form1->ResetPlayers();
-    MyPlayerNo = 0;
+    // That game is over for this machine: a later telegram of it is a stranger's.
+    ForgetHost();
     Form1->StopRequested = true;
     if (FormCha && FormCha->isVisible())
         FormCha->close();

@@ -181,6 +181,12 @@ void TNETZ::OnPenalty()
         }
         PlayWrongSound();
     }
+    // Who logs off between rounds leaves the table at once, here as on the
+    // host, which closed it up before it told us: every machine shows the
+    // same rows. One who leaves during a round or its start keeps his row,
+    // marked gone, until the round ends.
+    if (x == -2 && !Form1->GameRunning && !Form1->GameStarting)
+        CloseUpLeftPlayers();
     Form1->UpdatePlayerTable();
 }
 

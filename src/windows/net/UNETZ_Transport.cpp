@@ -489,7 +489,7 @@ bool TNETZ::IsOwnQueueHead(const QString &peer)
     return EncodeTelegram(head) == EncodeTelegram(Tel);
 }
 
-bool TNETZ::SenderMayHandle(const QString &peer)
+TSenderVerdict TNETZ::JudgeSenderOf(const QString &peer)
 {
     TKnownSenders known;
     if (const TPlayerRecord *table = PlayerSlots())
@@ -498,7 +498,12 @@ bool TNETZ::SenderMayHandle(const QString &peer)
     known.LoginTarget = LoginTarget;
     known.SelfHost = IsSelfHost();
     known.OwnQueueHead = known.SelfHost && IsOwnQueueHead(peer);
-    switch (JudgeSender(Tel, peer, known)) {
+    return JudgeSender(Tel, peer, known);
+}
+
+bool TNETZ::SenderMayHandle(TSenderVerdict verdict, const QString &peer)
+{
+    switch (verdict) {
     case TSenderVerdict::Take:
         return true;
     case TSenderVerdict::TakeAsStranger:
@@ -517,8 +522,14 @@ bool TNETZ::SenderMayHandle(const QString &peer)
 void TNETZ::DispatchTelegram(const QString &peer)
 {
     if (Tel.ACK != 0) {
-        const bool reliable = Tel.ACK == 1;
-        if (reliable)
+        // Judged before it is answered: a machine acknowledges only what it
+        // takes from that sender. What it drops (a stranger's, or the game
+        // of a host it has left or never joined) stays unanswered, so that
+        // host finds the slot silent and goes on without it, instead of
+        // resending to a program that answers but plays no more.
+        const TSenderVerdict verdict = JudgeSenderOf(peer);
+        const bool acknowledged = AcknowledgeTelegram(Tel, verdict);
+        if (acknowledged)
             SendAck(peer);
         if (traceOn(1)) {
             QString line = QStringLiteral("HOST(%1) TelID(%2) Data(%3) TAN(%4)")
@@ -526,7 +537,7 @@ void TNETZ::DispatchTelegram(const QString &peer)
                                .arg(Tel.Aktion)
                                .arg(BoolToTF(Tel.Data != 0))
                                .arg(Tel.TAN);
-            if (reliable)
+            if (acknowledged)
                 line = QStringLiteral("%1 ~~~~ TAN(%2) ACK -> HOST(%3)").arg(line).arg(Tel.TAN).arg(peer);
             TraceCat(1, line);
         }
@@ -542,10 +553,10 @@ void TNETZ::DispatchTelegram(const QString &peer)
         }
         // Checked before the repeat filter, so that what a stranger sends
         // leaves nothing behind.
-        if (!SenderMayHandle(peer))
+        if (!SenderMayHandle(verdict, peer))
             return;
         // Queued telegrams always name a slot 1..8; only those are remembered.
-        if (reliable && isSlot(Tel.Loop)) {
+        if (acknowledged && isSlot(Tel.Loop)) {
             // A resend after a lost acknowledgement: answered above, not handled twice.
             const QPair<QString, int32_t> key(peer, Tel.Loop);
             const auto it = LastHandledTan.constFind(key);

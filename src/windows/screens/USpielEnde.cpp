@@ -23,6 +23,16 @@ constexpr int kTitleHeight = 32;
 constexpr int kChartHeight = 200;
 constexpr int kHeadHeight = 26;
 constexpr int kFooterHeight = 38;
+
+// A client of a host's LAN game, outside a competition: it stays in that
+// game after its results and waits there for the host's next round.
+bool lanClientStays()
+{
+    if ((FormGhost && FormGhost->GhostMode) || (FormCha && (FormCha->TournamentActive || FormCha->ChallengeActive)) ||
+        (WEBForm && WEBForm->LoggedIn))
+        return false;
+    return Form1 && !Form1->SinglePlayerGame && !Form1->HostsNetworkGame && NETZ && NETZ->MyPlayerNo > 1;
+}
 } // namespace
 
 TFormSpielEnde::TFormSpielEnde(QWidget *parent)
@@ -170,7 +180,7 @@ void TFormSpielEnde::leaveToNextPlace()
             // A client stays in the host's game: the host starts the next
             // one, and its options are the host's. It waits as after its
             // login, with the menu as its way out.
-            if (NETZ && NETZ->MyPlayerNo > 1 && !Form1->HostsNetworkGame) {
+            if (lanClientStays()) {
                 Form1->WaitForHostsNextGame();
                 return;
             }
@@ -188,6 +198,10 @@ void TFormSpielEnde::BTC_BrettClick()
     Form1->brett->show();
     Form1->Panel_Menue->resize(Form1->Panel_Menue->width(), 44);
     Form1->Panel_Menue->show();
+    // The client waits for the host's next round here too, and leaves it
+    // as after "Schliessen": by "Spiel beenden".
+    if (lanClientStays() && !Form1->GameRunning)
+        Form1->BTC_Spiel_Ende->setEnabled(true);
 }
 
 void TFormSpielEnde::BTC_closeMouseEnter(TLabel *label)

@@ -375,11 +375,10 @@ void TFormStart::Tab_EinzelspielerClick(QObject *sender)
             NETZ->SendServerLogoff();
             NETZ->MyPlayerNo = 0;
         }
-    } else if (NETZ && NETZ->MyPlayerNo > 1) {
+    } else if (NETZ) {
         // A client that turns to another game leaves the host's, or the
         // host would wait for it at the next start.
-        NETZ->SendLogoff();
-        NETZ->MyPlayerNo = 0;
+        NETZ->LeaveHostsGame();
     }
     if (Form1)
         Form1->ResetPlayers();
@@ -506,6 +505,9 @@ void TFormStart::showMultiPlayerPage()
 
 void TFormStart::BTC_iNetClick()
 {
+    // The internet game is another game: a LAN client leaves its host's first.
+    if (NETZ)
+        NETZ->LeaveHostsGame();
     hide();
     if (WEBForm)
         WEBForm->show();
@@ -578,6 +580,11 @@ void TFormStart::BTC_weiterClick()
 void TFormStart::OpenLanGame()
 {
     if (Form1 && !Form1->HostsNetworkGame) {
+        // A client of another host's game (back here by "Menü") leaves it
+        // first: its table is that host's, and that host's next start
+        // would wait for it.
+        if (NETZ && NETZ->LeaveHostsGame())
+            Form1->ResetPlayers();
         BTC_eroeffnen->setEnabled(false);
         Form1->HostsNetworkGame = true;
         // Logging in to the own address makes this machine player 1.

@@ -12,6 +12,7 @@
 #include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "net/USucheSpiele.h"
+#include "net/UWebForm.h"
 #include "screens/UGameOptionen.h"
 #include "screens/UOptionen.h"
 #include "screens/USpielEnde.h"
@@ -206,7 +207,7 @@ private slots:
         NETZ->SendTimer->stop();
         NETZ->BindAddress = kHost;
         NETZ->Port = port;
-        NETZ->MyPlayerNo = 0;
+        NETZ->ForgetHost();
         NETZ->EndOfGameSent = false;
         NETZ->ForgetAllPeers();
         NETZ->OutgoingFilter = [this](const QByteArray &bytes, const QString &host) {
@@ -812,6 +813,7 @@ private slots:
         QTest::newRow("in the countdown") << 1 << false;
         QTest::newRow("in a round") << 2 << false;
         QTest::newRow("waiting after the results") << 3 << true;
+        QTest::newRow("waiting with the board shown") << 4 << true;
     }
     void waitingClientCanLeave()
     {
@@ -827,6 +829,13 @@ private slots:
             // The results closed: the client waits with the menu.
             NETZ->MyPlayerNo = 2;
             Form1->WaitForHostsNextGame();
+        } else if (where == 4) {
+            // "Spielfeld anzeigen": the same way out as "Schliessen".
+            NETZ->MyPlayerNo = 2;
+            FormSpielEnde->show();
+            QVERIFY(!Form1->BTC_Spiel_Ende->isEnabled());
+            FormSpielEnde->BTC_BrettClick();
+            QVERIFY(!FormSpielEnde->isVisible());
         } else {
             receiveKind(akPlayerId, kPeer, QString(), 2, 0, true);
         }
@@ -941,6 +950,133 @@ private slots:
         QCOMPARE(NETZ->MyPlayerNo, 0);
         QCOMPARE(Form1->CountOnlinePlayers(), 0);
         FormStart->hide();
+    }
+
+    // Leaving is final: whichever way a client leaves the host's game, its
+    // program forgets that host and answers none of its telegrams any more,
+    // so a lost logoff ends as a silent peer on the host.
+    void clientThatLeftAnswersNothingOfTheHostsGame_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Spiel beenden") << "end";
+        QTest::newRow("single-player tab") << "tab";
+        QTest::newRow("a game of its own") << "own";
+        QTest::newRow("another host's game") << "other";
+        QTest::newRow("internet game") << "inet";
+        QTest::newRow("login sent, no number yet") << "pending";
+    }
+    void clientThatLeftAnswersNothingOfTheHostsGame()
+    {
+        QFETCH(QString, how);
+        const QString other = QStringLiteral("127.0.0.9");
+        if (how == "pending") {
+            NETZ->SendLogin(kPeer);
+        } else {
+            NETZ->SendLogin(kPeer);
+            receiveKind(akPlayerEntry, kPeer, QStringLiteral("Host~") + kPeer, -1, 1, true);
+            receiveKind(akPlayerEntry, kPeer, QStringLiteral("Ich~") + kHost, -1, 2, true);
+            receiveKind(akPlayerId, kPeer, QString(), 2, 0, true);
+            QCOMPARE(NETZ->MyPlayerNo, 2);
+        }
+        Form1->SinglePlayerGame = false;
+        sent.clear();
+        if (how == "end") {
+            Form1->BTC_Spiel_Ende->setEnabled(true);
+            Form1->BTC_Spiel_EndeClick();
+        } else if (how == "tab" || how == "pending") {
+            FormStart->Tab_EinzelspielerClick(FormStart->Tab_Einzelspieler);
+            QVERIFY(NETZ->SetListenerActive(true));
+        } else if (how == "own") {
+            FormStart->OpenLanGame();
+        } else if (how == "other") {
+            NETZ->SendLogin(other);
+        } else {
+            FormStart->BTC_iNetClick();
+        }
+        const size_t logoffs = how == "pending" ? 0 : 1;
+        QCOMPARE(datagrams(akLogoff).size(), logoffs);
+        if (logoffs)
+            QCOMPARE(datagrams(akLogoff)[0].Host, kPeer);
+        QVERIFY(NETZ->MyPlayerNo == 0 || how == "own");
+        for (int p = 1; p <= 8; ++p)
+            QVERIFY(slot(p).Address != kPeer);
+
+        // The old host goes on: its start, its table, a number for the old
+        // slot. Nothing is answered, nothing handled.
+        sent.clear();
+        Trace->LogBox->clear();
+        const int before = NETZ->MyPlayerNo;
+        TTelegram six;
+        six.Aktion = akStartPhase;
+        six.a = 6;
+        receive(six, kPeer, true);
+        receiveKind(akPlayerEntry, kPeer, QStringLiteral("Host~") + kPeer, -1, 1, true);
+        receiveKind(akPlayerId, kPeer, QString(), 2, 0, true);
+        for (const TSent &s : sent)
+            QVERIFY2(s.Tel.ACK != 0 || s.Host != kPeer, qPrintable(QString::number(s.Tel.Aktion)));
+        QVERIFY(!Form1->GameStarting);
+        QCOMPARE(NETZ->MyPlayerNo, before);
+        for (int p = 1; p <= 8; ++p)
+            QVERIFY(slot(p).Address != kPeer);
+        QCOMPARE(Trace->LogBox->Items().filter("falscher Absender").size(), 3);
+        FormStart->hide();
+        FormGO->hide();
+        FormMeld->hide();
+        if (WEBForm)
+            WEBForm->hide();
+    }
+
+    // A program started again at the address of one that played: it never
+    // logged in anywhere, and answers nothing of that game; once it joins
+    // the same host again, that host's telegrams are its game's again.
+    void newProgramAtTheSameAddressAnswersOnlyAfterItsLogin()
+    {
+        receiveKind(akCellResult, kPeer, QString(), 2, 5, true);
+        receiveKind(akStats, kPeer, QString(), 2, 0, true);
+        QVERIFY(std::none_of(sent.begin(), sent.end(), [](const TSent &s) { return s.Tel.ACK == 0; }));
+        NETZ->SendLogin(kPeer);
+        QVERIFY(datagrams(akLogoff).empty());
+        receiveKind(akPlayerEntry, kPeer, QStringLiteral("Host~") + kPeer, -1, 1, true);
+        receiveKind(akPlayerId, kPeer, QString(), 3, 0, true);
+        QCOMPARE(NETZ->MyPlayerNo, 3);
+        const auto acks = std::count_if(sent.begin(), sent.end(), [](const TSent &s) { return s.Tel.ACK == 0; });
+        QCOMPARE(int(acks), 2);
+        // A second login to the same host is a join again, not a leave.
+        sent.clear();
+        NETZ->SendLogin(kPeer);
+        QVERIFY(datagrams(akLogoff).empty());
+        QCOMPARE(NETZ->MyPlayerNo, 3);
+        QCOMPARE(slot(1).Address, kPeer);
+    }
+
+    // A waiting client back at the start screen by "Menü" that opens a game
+    // of its own first leaves the old host's: its new game holds only itself.
+    void ownGameOfAWaitingClientHoldsOnlyItsHost()
+    {
+        player(1, "Host", kPeer);
+        player(2, "Ich", kHost);
+        player(3, "Cleo", kPeer3);
+        NETZ->MyPlayerNo = 2;
+        Form1->WaitForHostsNextGame();
+        Form1->BTC_MenueClick();
+        QVERIFY(FormStart->isVisible());
+        FormStart->OpenLanGame();
+        QCOMPARE(datagrams(akLogoff).size(), size_t(1));
+        QVERIFY(Form1->HostsNetworkGame);
+        // Its own login comes back to it: player 1 of a table of one.
+        receiveKind(akLogin, kHost, QStringLiteral("Gastgeber"));
+        loopBack();
+        QCOMPARE(NETZ->MyPlayerNo, 1);
+        QCOMPARE(Form1->CountOnlinePlayers(), 1);
+        QCOMPARE(slot(1).Address, kHost);
+        for (int p = 2; p <= 8; ++p) {
+            QVERIFY(slot(p).Address.isEmpty());
+            QCOMPARE(NETZ->QueuedCount(p), 0);
+        }
+        for (const TSent &s : sent)
+            QVERIFY(s.Host != kPeer3);
+        FormGO->hide();
+        FormMeld->hide();
     }
 
     void logoffBetweenGamesFreesTheSlotWhereItIs()
@@ -1083,6 +1219,7 @@ private slots:
     {
         QTest::addColumn<QString>("when");
         QTest::newRow("between games") << "between";
+        QTest::newRow("during the start") << "start";
         QTest::newRow("round over") << "over";
         QTest::newRow("round ended by the host") << "ended";
     }
@@ -1094,25 +1231,32 @@ private slots:
         player(3, "Cleo", kPeer3);
         player(4, "Dora", QStringLiteral("127.0.0.9"));
         NETZ->MyPlayerNo = 2;
-        Form1->GameRunning = when != "between";
+        Form1->GameRunning = when == "over" || when == "ended";
+        Form1->GameStarting = when == "start";
         TTelegram gone;
         gone.Aktion = akPenalty;
         gone.Gid = 3;
         gone.x = -2;
         receive(gone, kPeer, true);
         QVERIFY(!slot(3).Active);
-        QCOMPARE(slot(3).Name, QString("Cleo"));
+        if (when == "between") {
+            // Between games at once, as the host closed up before it told us:
+            // every machine shows the same rows at the same time.
+            QVERIFY(slot(3).Address.isEmpty());
+            QVERIFY(Form1->PlayerRows[3].NameLabel->text().isEmpty());
+            QCOMPARE(Form1->PlayerRows[4].NameLabel->text(), QString("Dora"));
+        } else {
+            QCOMPARE(slot(3).Name, QString("Cleo"));
+        }
         if (when == "over") {
             receiveKind(akEndOfGame, kPeer, QString(), -1, 0, true);
         } else if (when == "ended") {
             receiveKind(akGameEnded, kPeer, QString(), -1, 0, true);
-        } else {
-            // Between games: before the host's next round begins.
-            TTelegram six;
-            six.Aktion = akStartPhase;
-            six.a = 6;
-            receive(six, kPeer, true);
+        } else if (when == "start") {
+            // Who leaves during the start leaves with the round, as on the host.
+            QCOMPARE(slot(3).Name, QString("Cleo"));
             Form1->GameStarting = false;
+            Form1->FinishGame();
         }
         QVERIFY(slot(3).Address.isEmpty());
         QCOMPARE(slot(4).Name, QString("Dora"));

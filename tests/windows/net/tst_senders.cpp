@@ -1,5 +1,5 @@
 // Who may send what: every telegram is taken only from the machine that
-// sends its kind, the rest is acknowledged and dropped. The rule on its own
+// sends its kind, the rest is dropped unanswered. The rule on its own
 // as a table of kinds and sources, then the same through the receiver and
 // the dispatcher of a host and of a client, with datagrams captured.
 #include "common/Fixture.h"
@@ -213,7 +213,7 @@ private slots:
 
     // ---- through the dispatcher -------------------------------------------
 
-    void hostDropsForgedTelegramsAfterAcknowledging_data()
+    void hostDropsForgedTelegramsUnanswered_data()
     {
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("gid");
@@ -235,7 +235,7 @@ private slots:
         QTest::newRow("search from a stranger") << int(akSearch) << -1 << kStranger << true;
         QTest::newRow("login from a stranger") << int(akLogin) << -1 << kStranger << true;
     }
-    void hostDropsForgedTelegramsAfterAcknowledging()
+    void hostDropsForgedTelegramsUnanswered()
     {
         QFETCH(int, aktion);
         QFETCH(int, gid);
@@ -246,9 +246,11 @@ private slots:
         seat(2, kTwo);
         seat(3, kThree);
         receive(aktion, gid, from);
-        // Acknowledged either way, so that the sender stops resending.
-        QCOMPARE(acks.size(), size_t(1));
-        QCOMPARE(acks[0].Aktion, aktion);
+        // Answered only when taken: what the host drops, it does not keep
+        // alive at its sender either.
+        QCOMPARE(acks.size(), size_t(handled ? 1 : 0));
+        if (handled)
+            QCOMPARE(acks[0].Aktion, aktion);
         QCOMPARE(dispatched.size(), size_t(handled ? 1 : 0));
         if (!handled)
             QCOMPARE(Trace->LogBox->Items().filter("falscher Absender").size(), 1);

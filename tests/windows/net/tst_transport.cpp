@@ -609,12 +609,13 @@ private slots:
         QTest::addColumn<int>("gid");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("z");
-        QTest::newRow("entry from player 9") << int(akEntry) << 9 << 1 << 1;
         QTest::newRow("entry in column 0") << int(akEntry) << 2 << 0 << 1;
         QTest::newRow("cell result digit 10") << int(akCellResult) << 2 << 1 << 10;
         QTest::newRow("player id 0") << int(akPlayerId) << 0 << 1 << 1;
         QTest::newRow("name for player -1") << int(akPlayerName) << -1 << 1 << 1;
     }
+    // From the machine that sends the kind: answered, so that its queue
+    // moves on, and ignored.
     void outOfRangeAcknowledgedThenIgnored()
     {
         QFETCH(int, aktion);
@@ -623,6 +624,7 @@ private slots:
         QFETCH(int, z);
         activate();
         peer(1, "127.0.0.2");
+        peer(2, "127.0.0.2");
         NETZ->UDPEmpfUDPRead(reliable(aktion, 17, 3, gid, x, 1, z), "127.0.0.2");
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(sent[0].Host, QString("127.0.0.2"));
@@ -647,13 +649,30 @@ private slots:
         QTest::newRow("100") << 100;
         QTest::newRow("131") << 131;
     }
+    // From the host: answered and ignored; from anybody else: neither.
     void unknownKindsAcknowledgedOnly()
     {
         QFETCH(int, aktion);
         activate();
         NETZ->UDPEmpfUDPRead(reliable(aktion, 1, 2), "127.0.0.2");
+        QVERIFY(sent.empty());
+        peer(1, "127.0.0.2");
+        NETZ->UDPEmpfUDPRead(reliable(aktion, 1, 2), "127.0.0.2");
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(sentTel(0).ACK, 0);
+        QVERIFY(dispatched.empty());
+    }
+
+    // A telegram in the name of a player nobody holds cannot come from that
+    // player: it is not answered, however it is filled in.
+    void entryOfAPlayerNobodyHoldsIsNotAnswered()
+    {
+        activate();
+        peer(1, "127.0.0.1");
+        peer(2, "127.0.0.2");
+        NETZ->UDPEmpfUDPRead(reliable(akEntry, 17, 3, 9, 1, 1, 1), "127.0.0.2");
+        NETZ->UDPEmpfUDPRead(reliable(akEntry, 18, 3, 3, 1, 1, 1), "127.0.0.2");
+        QVERIFY(sent.empty());
         QVERIFY(dispatched.empty());
     }
 
@@ -1015,6 +1034,8 @@ private slots:
         ack(2, 0);
         QVERIFY(hasLine("Aktion(118) von(127.0.0.2) HS.TAN(0)"));
 
+        // The host's telegram, answered: this machine is its client now.
+        slot(1).Address = QStringLiteral("127.0.0.2");
         TTelegram in;
         in.Aktion = akPlayerName;
         in.TAN = 7;
