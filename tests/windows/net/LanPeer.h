@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -137,25 +138,19 @@ struct TPeerRun {
 // they override the production ones), and, when After is not empty, only
 // once another peer has printed a line that is After or starts with After
 // and a blank: a program started later, as by a user who comes later.
+// Machine is the namespace it runs in (0: namespace i), so that a program
+// can be started again where another one ran.
 struct TPeerStart {
     QStringList Args;
     QStringList Env;
     QString After;
+    int Machine = 0;
 };
-// Makes namespace ns drop lossPercent % of the UDP datagrams for port 2401
-// arriving on its eth0. Only what arrives over the bridge is lost; the
-// machine's own loopback stays whole, as on a real network. On a busy
-// machine nft can be slow to come back: it is given time, and a second try.
-inline bool addLoss(const QString &ns, int lossPercent, QString &why)
+// Loads an nftables table (its whole text) into namespace ns; the
+// machine's own rules are never touched. On a busy machine nft can be slow
+// to come back: it is given time, and a second try.
+inline bool addNftTable(const QString &ns, const QString &table, const QByteArray &rules, QString &why)
 {
-    const QByteArray rules = QStringLiteral("table inet sudoku_loss {\n"
-                                            "  chain input {\n"
-                                            "    type filter hook input priority 0; policy accept;\n"
-                                            "    iifname \"eth0\" udp dport 2401 numgen random mod 100 < %1 counter drop\n"
-                                            "  }\n"
-                                            "}\n")
-                                 .arg(lossPercent)
-                                 .toLatin1();
     for (int attempt = 0; attempt < 2; ++attempt) {
         QProcess nft;
         nft.start(QStringLiteral("ip"),
@@ -177,9 +172,51 @@ inline bool addLoss(const QString &ns, int lossPercent, QString &why)
         // A table half made by a try that timed out goes before the next.
         QProcess::execute(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns, nftTool(),
                                                  QStringLiteral("delete"), QStringLiteral("table"),
-                                                 QStringLiteral("inet"), QStringLiteral("sudoku_loss")});
+                                                 QStringLiteral("inet"), table});
     }
     return false;
+}
+
+// What the counter of an nftables table in namespace ns has counted, as
+// text ("?" when it cannot be read).
+inline QString nftCount(const QString &ns, const QString &table)
+{
+    QProcess nft;
+    nft.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns, nftTool(),
+                                     QStringLiteral("list"), QStringLiteral("table"), QStringLiteral("inet"), table});
+    nft.waitForFinished(5000);
+    const QString listing = QString::fromLocal8Bit(nft.readAllStandardOutput());
+    const int at = listing.indexOf(QStringLiteral("counter packets "));
+    return at < 0 ? QStringLiteral("?") : listing.mid(at + 16).section(' ', 0, 0);
+}
+
+// Makes namespace ns drop lossPercent % of the UDP datagrams for port 2401
+// arriving on its eth0. Only what arrives over the bridge is lost; the
+// machine's own loopback stays whole, as on a real network.
+inline bool addLoss(const QString &ns, int lossPercent, QString &why)
+{
+    const QByteArray rules = QStringLiteral("table inet sudoku_loss {\n"
+                                            "  chain input {\n"
+                                            "    type filter hook input priority 0; policy accept;\n"
+                                            "    iifname \"eth0\" udp dport 2401 numgen random mod 100 < %1 counter drop\n"
+                                            "  }\n"
+                                            "}\n")
+                                 .arg(lossPercent)
+                                 .toLatin1();
+    return addNftTable(ns, QStringLiteral("sudoku_loss"), rules, why);
+}
+
+// Makes namespace ns drop every logoff (telegram 112: its first four bytes
+// 112 little-endian) it sends out over its eth0: a logoff lost on the wire.
+inline bool dropLogoffs(const QString &ns, QString &why)
+{
+    const QByteArray rules = "table inet sudoku_logoff {\n"
+                             "  chain output {\n"
+                             "    type filter hook output priority 0; policy accept;\n"
+                             "    oifname \"eth0\" udp dport 2401 @th,64,32 0x70000000 counter drop\n"
+                             "  }\n"
+                             "}\n";
+    return addNftTable(ns, QStringLiteral("sudoku_logoff"), rules, why);
 }
 
 // Whether some line of out is after, or starts with after and a blank.
@@ -201,8 +238,12 @@ inline std::vector<TPeerRun> runPeers(int count, const std::function<TPeerStart(
     std::vector<TPeerRun> runs(static_cast<size_t>(count));
     QTemporaryDir base;
     const QString outside = QStringLiteral("SUDOKU_NETNS_OUTSIDE=") + QString::fromLatin1(netnsLink());
+    // Peers may share a machine: as many namespaces as the harness made.
+    const int machines = std::min(count, qEnvironmentVariableIntValue("NETNS_COUNT") > 0
+                                             ? qEnvironmentVariableIntValue("NETNS_COUNT")
+                                             : count);
     // Every namespace loses its share before any peer starts.
-    for (int i = 1; i <= count && lossPercent > 0; ++i) {
+    for (int i = 1; i <= machines && lossPercent > 0; ++i) {
         QString why;
         if (!addLoss(qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_%1").arg(i))), lossPercent, why)) {
             std::printf("orchestrate: no loss in namespace %d: %s\n", i, qPrintable(why));
@@ -210,19 +251,23 @@ inline std::vector<TPeerRun> runPeers(int count, const std::function<TPeerStart(
         }
     }
     std::vector<TPeerStart> plans;
+    auto machineOf = [&](int i) {
+        const int m = plans[size_t(i - 1)].Machine;
+        return m > 0 ? m : i;
+    };
     for (int i = 1; i <= count; ++i) {
-        const QString ns = qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_%1").arg(i)));
-        const QString addr = qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_ADDR_%1").arg(i)));
+        plans.push_back(start(i));
+        const QString ns = qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_%1").arg(machineOf(i))));
+        const QString addr = qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_ADDR_%1").arg(machineOf(i))));
         if (ns.isEmpty() || addr.isEmpty()) {
             std::fprintf(stderr, "orchestrate: run me through netns_harness.sh\n");
             return runs;
         }
-        plans.push_back(start(i));
     }
     std::vector<std::unique_ptr<QProcess>> procs(static_cast<size_t>(count));
     auto launch = [&](int i) {
-        const QString ns = qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_%1").arg(i)));
-        const QString addr = qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_ADDR_%1").arg(i)));
+        const QString ns = qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_%1").arg(machineOf(i))));
+        const QString addr = qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_ADDR_%1").arg(machineOf(i))));
         const QString dir = base.path() + QStringLiteral("/peer%1").arg(i);
         for (const char *sub : {"settings", "data", "tmp"})
             QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(sub));
@@ -298,19 +343,11 @@ inline std::vector<TPeerRun> runPeers(int count, const std::function<TPeerStart(
     }
     if (lossPercent > 0) {
         // How much was dropped, as the rule counted it.
-        for (int i = 1; i <= count; ++i) {
-            QProcess nft;
-            nft.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"),
-                                             qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_%1").arg(i))),
-                                             nftTool(), QStringLiteral("list"), QStringLiteral("table"),
-                                             QStringLiteral("inet"), QStringLiteral("sudoku_loss")});
-            nft.waitForFinished(5000);
-            const QString listing = QString::fromLocal8Bit(nft.readAllStandardOutput());
-            const int at = listing.indexOf(QStringLiteral("counter packets "));
+        for (int i = 1; i <= machines; ++i)
             runs[size_t(i - 1)].Output +=
                 QStringLiteral("DROPPED %1\n")
-                    .arg(at < 0 ? QStringLiteral("?") : listing.mid(at + 16).section(' ', 0, 0));
-        }
+                    .arg(nftCount(qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_%1").arg(i))),
+                                  QStringLiteral("sudoku_loss")));
     }
     return runs;
 }

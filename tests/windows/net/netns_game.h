@@ -33,6 +33,10 @@
 //      quit the program
 //   K  the program is killed (SIGKILL): no logoff, no answer any more; the
 //      host finds it silent and it is gone as after a logoff
+//   L  "Spiel beenden", and the program stays, at its start screen: it has
+//      left for good, and whatever the host's game still sends it is neither
+//      answered nor handled (with its logoff lost on the wire the host finds
+//      it silent)
 //   X  the program is killed the same way just before the round ends (the
 //      finisher waits a moment after its entries are judged): nobody can
 //      tell yet, so it is scored as any other, and the host finds it silent
@@ -49,6 +53,13 @@
 //   S  "Schliessen"
 //   B  "Spielfeld anzeigen"
 //   T  the dialog's title-bar close (the window manager's close event)
+//   L  "Schliessen", then, waiting for the next round, "Spiel beenden": the
+//      program stays, out of the host's game for good
+//   M  "Schliessen", then "Menü", and at the start screen the player opens
+//      a LAN game of its own: out of the old host's game for good
+// A client whose logoff is dropped on the wire (an nftables rule in its
+// namespace) leaves without the host's knowing; a client started again on
+// the machine of one that was killed takes its address.
 #include "LanPeer.h"
 
 #include "board/ULog.h"
@@ -65,6 +76,7 @@
 #include "settings/USonstiges.h"
 #include "solver/UBingo.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -92,6 +104,8 @@ struct TClient {
     QStringList Steps{};  // the script of each round; "-" (or none) where it is not there
     QString Exits{};      // how it leaves each round's end-of-game dialog but the last
     QString StartAfter{}; // its program starts once another machine printed this line
+    bool DropsLogoff = false; // its machine loses every logoff it sends
+    QString SameMachineAs{};  // it runs on the machine of that client (started again there)
 };
 
 struct TRow {
@@ -110,7 +124,32 @@ struct TRow {
     QString HostExits{};     // how the host leaves each end-of-game dialog but the last
     int HostEndsRound = -1;  // the round (from 0) the host ends with "Spiel beenden"
     bool Tournament = false; // every round a stage; the host bound to its own address
-    int Machines() const { return 1 + int(Clients.size()); }
+    // The machines: the host's, and one per client that has none of another's.
+    int Machines() const
+    {
+        return 1 + int(std::count_if(Clients.begin(), Clients.end(),
+                                     [](const TClient &c) { return c.SameMachineAs.isEmpty(); }));
+    }
+    int Peers() const { return 1 + int(Clients.size()); }
+    // The machine (1: the host's) client i runs on.
+    int MachineOf(size_t i) const
+    {
+        int m = 1;
+        for (size_t k = 0; k < Clients.size(); ++k) {
+            if (Clients[k].SameMachineAs.isEmpty())
+                ++m;
+            if (k == i)
+                return Clients[k].SameMachineAs.isEmpty() ? m : MachineNamed(Clients[k].SameMachineAs);
+        }
+        return 0;
+    }
+    int MachineNamed(const QString &name) const
+    {
+        for (size_t k = 0; k < Clients.size(); ++k)
+            if (Clients[k].Name == name)
+                return MachineOf(k);
+        return 0;
+    }
 };
 
 inline QString stepsOf(const TClient &c, int round)
@@ -138,15 +177,20 @@ inline bool killedLateIn(const TClient &c, int round)
 {
     return stepsOf(c, round).contains(QLatin1Char('X'));
 }
+// "Spiel beenden" during the round, the program staying.
+inline bool abandonsIn(const TClient &c, int round)
+{
+    return stepsOf(c, round).contains(QLatin1Char('L'));
+}
 // The client is gone from the tables before the round ends.
 inline bool goneIn(const TClient &c, int round)
 {
-    return quitsIn(c, round) || stepsOf(c, round).contains(QLatin1Char('K'));
+    return quitsIn(c, round) || abandonsIn(c, round) || stepsOf(c, round).contains(QLatin1Char('K'));
 }
 // The client leaves during the round (quits, or its program is killed).
 inline bool leavesIn(const TClient &c, int round)
 {
-    return quitsIn(c, round) || killedIn(c, round);
+    return quitsIn(c, round) || abandonsIn(c, round) || killedIn(c, round);
 }
 inline bool staysIn(const TClient &c, int round)
 {
@@ -156,6 +200,20 @@ inline bool staysIn(const TClient &c, int round)
 inline QChar exitOf(const QString &exits, int round)
 {
     return round < exits.size() ? exits.at(round) : QLatin1Char('S');
+}
+// The client leaves the host's game for good after the round's results.
+inline bool leavesAfter(const TClient &c, int round)
+{
+    const QChar e = exitOf(c.Exits, round);
+    return inRound(c, round) && !leavesIn(c, round) && (e == QLatin1Char('L') || e == QLatin1Char('M'));
+}
+// The program stays after it left the host's game: it is watched until it ends.
+inline bool staysAway(const TClient &c)
+{
+    for (int r = 0; r < c.Steps.size(); ++r)
+        if (abandonsIn(c, r) || leavesAfter(c, r))
+            return true;
+    return false;
 }
 inline int firstRound(const TClient &c)
 {
@@ -327,6 +385,52 @@ inline std::vector<TRow> rows()
         kill.HostExits = QStringLiteral("B");
         all.push_back(kill);
     }
+    // Four machines; the third leaves the host's game for good while the
+    // host plays on, and the group plays a second round without it.
+    // - Its logoff lost on the wire, in the middle of round 1 or while
+    //   waiting for round 2: the host finds it silent, the round and the
+    //   next start go on without it, and it is never pulled back in.
+    // - After its results, by "Menü", into a game of its own: that game
+    //   holds only it, and every machine left shows the same rows at once.
+    // - Its program killed in the middle of round 1 and started again at
+    //   once on the same address: the round ends for the others, and the
+    //   new program joins round 2.
+    {
+        auto group = [&](const QString &name) {
+            TRow r{name, 0, 1, true, true, false, false, {}};
+            TClient gj = join, gs = search;
+            gj.Steps = QStringList{QStringLiteral("RWF"), QStringLiteral("F")};
+            gs.Steps = QStringList{QStringLiteral("RRW"), QStringLiteral("RW")};
+            gj.Exits = QStringLiteral("S");
+            gs.Exits = QStringLiteral("B");
+            r.Clients = {gj, gs};
+            r.Rounds = 2;
+            r.HostExits = QStringLiteral("T");
+            return r;
+        };
+        TRow lostInRound = group(QStringLiteral("logoff-lost-in-round-loss0"));
+        TClient a{QStringLiteral("q3"), false, {QStringLiteral("RWL")}, {}, {}};
+        a.DropsLogoff = true;
+        lostInRound.Clients.push_back(a);
+        all.push_back(lostInRound);
+
+        TRow lostBetween = group(QStringLiteral("logoff-lost-between-loss0"));
+        TClient b{QStringLiteral("q3"), true, {QStringLiteral("RW")}, QStringLiteral("L"), {}};
+        b.DropsLogoff = true;
+        lostBetween.Clients.push_back(b);
+        all.push_back(lostBetween);
+
+        TRow own = group(QStringLiteral("menu-own-game-loss0"));
+        own.Clients.push_back({QStringLiteral("q3"), false, {QStringLiteral("RW")}, QStringLiteral("M"), {}});
+        all.push_back(own);
+
+        TRow again = group(QStringLiteral("killed-started-again-loss0"));
+        again.Clients.push_back({QStringLiteral("k3"), false, {QStringLiteral("RWK")}, {}, {}});
+        TClient re{QStringLiteral("re3"), false, {QStringLiteral("-"), QStringLiteral("RRW")}, {}, QStringLiteral("KILLED k3")};
+        re.SameMachineAs = QStringLiteral("k3");
+        again.Clients.push_back(re);
+        all.push_back(again);
+    }
     return all;
 }
 
@@ -407,7 +511,8 @@ inline std::map<QString, TExpected> expectedFor(const TRow &row, int round, int 
                 } else {
                     e.Found = row.OwnBoard ? open : open - othersRight;
                 }
-            } else if (ch == QLatin1Char('Q') || ch == QLatin1Char('E') || ch == QLatin1Char('K')) {
+            } else if (ch == QLatin1Char('Q') || ch == QLatin1Char('E') || ch == QLatin1Char('K') ||
+                       ch == QLatin1Char('L')) {
                 // Gone: every machine marks the player out ("-2").
                 e.Left = true;
                 e.Penalties << QStringLiteral("-2/%1").arg(e.Errors);
@@ -484,6 +589,20 @@ public:
         connect(NETZ, &TNETZ::TelegramDispatched, this,
                 [this](const TTelegram &tel, const QString &from) { seen(tel, from); });
         FormSpielEnde->installEventFilter(this);
+        // What this machine drops after it left: the old host's telegrams.
+        connect(Trace->LogBox->model(), &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) {
+                    if (phase != cAway || awayFrom.isEmpty())
+                        return;
+                    for (int i = first; i <= last; ++i) {
+                        const QString line = Trace->LogBox->item(i)->text();
+                        if (line.contains(QLatin1String("falscher Absender")) &&
+                            line.contains(QStringLiteral("von (%1)").arg(awayFrom))) {
+                            ++awayDrops;
+                            lastDropAt = clock.elapsed();
+                        }
+                    }
+                });
     }
 
 protected:
@@ -500,7 +619,7 @@ protected:
 
 private:
     enum { hOpen, hGather, hStarting, hPlaying, hResults, hToOptions, hLinger };
-    enum { cOpen, cLogin, cWaitStart, cPlaying, cResults, cRejoin, cLinger };
+    enum { cOpen, cLogin, cWaitStart, cPlaying, cResults, cRejoin, cLinger, cAway };
 
     const TRow &Row;
     TClient Me;
@@ -510,6 +629,16 @@ private:
     int idsAtRejoin = 0;
     qint64 killedSince = -1; // when the finisher found the entries of the one to be killed judged
     bool sentEnde = false;
+    // After leaving the host's game for good: its address, since when, what
+    // of its game was still handled or dropped here, whether a round pulled
+    // this machine in, and the table of the game it opened itself.
+    QString awayFrom;
+    qint64 awayAt = 0;
+    qint64 lastDropAt = 0;
+    int awayHandled = 0;
+    int awayDrops = 0;
+    bool awayPulled = false;
+    bool ownGame = false;
 
     // What the telegrams of the round told; a new round begins with phase 6.
     struct TRoundSeen {
@@ -551,6 +680,15 @@ private:
     {
         if (tel.Aktion == akPlayerId)
             ++ids;
+        if (phase == cAway && from == awayFrom && tel.Aktion != akChat)
+            ++awayHandled;
+        // Someone left between rounds: the rows as they are once the news is
+        // in, on every machine that stays.
+        if (tel.Aktion == akChat && tel.Text().endsWith(QLatin1String(" meldet sich ab")) && phase != cAway &&
+            !Form1->GameRunning && !Form1->GameStarting)
+            QTimer::singleShot(0, this, [this] {
+                say(QStringLiteral("LEAVEROWS %1 %2").arg(Role, shownRows(Form1->PlayerRows, false)));
+            });
         // A logoff from the player himself, while he is still in the table.
         if (tel.Aktion == akLogoff && isHost() && tel.Gid >= 2 && tel.Gid <= 8 && Form1->Players[tel.Gid].Active &&
             Form1->Players[tel.Gid].Address == from)
@@ -707,12 +845,24 @@ private:
         // A player whose program was killed may still be listed: the host
         // user starts anyway, and the start must not wait for it.
         for (const QString &name : activeNames())
-            if (!want.contains(name) && !killedBefore(name))
+            if (!want.contains(name) && !killedBefore(name) && !leftBefore(name))
                 return false;
         for (const QString &name : want)
             if (!activeNames().contains(name))
                 return false;
         return true;
+    }
+
+    // The named client left the host's game in or after an earlier round
+    // and stayed: with its logoff lost, the host still lists it.
+    bool leftBefore(const QString &name) const
+    {
+        for (const TClient &c : Row.Clients)
+            if (c.Name == name)
+                for (int r = 0; r < round; ++r)
+                    if (abandonsIn(c, r) || leavesAfter(c, r))
+                        return true;
+        return false;
     }
 
     // The named client's program was killed in an earlier round.
@@ -1012,6 +1162,10 @@ private:
                 go(cLinger);
                 break;
             }
+            if (leavesAfter(Me, round)) {
+                leaveForGood(exitOf(Me.Exits, round));
+                break;
+            }
             leaveResults(exitOf(Me.Exits, round));
             ++round;
             chat(roundWord("bereit"));
@@ -1019,6 +1173,9 @@ private:
             break;
         case cRejoin:
             rejoinTurn();
+            break;
+        case cAway:
+            awayTurn();
             break;
         default:
             // Acknowledge what the host may still resend, then leave; in a
@@ -1102,10 +1259,63 @@ private:
         return false;
     }
 
+    // Leaves the host's game for good, the program staying: "Spiel
+    // beenden" (L), or after the results "Schliessen" and then "Spiel
+    // beenden" (L) or "Menü" and a LAN game of its own (M).
+    void leaveForGood(QChar how)
+    {
+        awayFrom = Form1->Players[1].Address;
+        awayAt = lastDropAt = clock.elapsed();
+        go(cAway);
+        if (Form1->GameRunning) {
+            Form1->BTC_Spiel_EndeClick();
+        } else {
+            leaveResults(QLatin1Char('S'));
+            if (how == QLatin1Char('M')) {
+                Form1->BTC_MenueClick();
+                FormStart->BTC_LANClick();
+                FormStart->BTC_suchenClick(FormStart->BTC_eroeffnen);
+                FormStart->BTC_weiterClick();
+                ownGame = true;
+                return;
+            }
+            Form1->BTC_Spiel_EndeClick();
+        }
+        say(QStringLiteral("%1LEFT %2 start %3 no %4 online %5")
+                .arg(R(), Role)
+                .arg(FormStart->isVisible())
+                .arg(NETZ->MyPlayerNo)
+                .arg(Form1->CountOnlinePlayers()));
+    }
+
+    // Out of the host's game: never pulled into one of its rounds, the
+    // program watches what still comes from the old host a while (with a
+    // lost logoff until the host has found it silent and stopped sending).
+    void awayTurn()
+    {
+        if (Form1->GameStarting || Form1->GameRunning)
+            awayPulled = true;
+        const qint64 away = clock.elapsed() - awayAt;
+        const bool quiet = clock.elapsed() - lastDropAt > 3000;
+        if ((away > 20000 && quiet && (!Me.DropsLogoff || awayDrops > 0)) || away > 150000) {
+            say(QStringLiteral("AWAY %1 handled %2 drops %3 pulled %4 own %5")
+                    .arg(Role)
+                    .arg(awayHandled)
+                    .arg(awayDrops)
+                    .arg(awayPulled)
+                    .arg(ownGame && NETZ->MyPlayerNo == 1 ? tableText() : QStringLiteral("-")));
+            finish(0);
+        }
+    }
+
     // Leaves the round for good: the program is closed as a user closes
     // it, or killed.
     void leave(QChar how)
     {
+        if (how == QLatin1Char('L')) {
+            leaveForGood(how);
+            return;
+        }
         if (how == QLatin1Char('K') || how == QLatin1Char('X')) {
             say(QStringLiteral("KILLED %1").arg(Role));
             ::kill(::getpid(), SIGKILL);
@@ -1298,7 +1508,7 @@ private:
                 return;
             }
             if (what == QLatin1Char('Q') || what == QLatin1Char('E') || what == QLatin1Char('K') ||
-                what == QLatin1Char('X')) {
+                what == QLatin1Char('X') || what == QLatin1Char('L')) {
                 // What it entered is judged and acknowledged by now.
                 if (queuesEmpty())
                     leave(what);
@@ -1337,19 +1547,35 @@ inline int orchestrate(const QString &rowName)
         if (wasKilled(c))
             killed << c.Name;
     }
+    auto nsOf = [](int machine) { return qEnvironmentVariable(qPrintable(QStringLiteral("NETNS_%1").arg(machine))); };
+    for (size_t i = 0; i < row->Clients.size(); ++i) {
+        QString why;
+        if (row->Clients[i].DropsLogoff && !lanpeer::dropLogoffs(nsOf(row->MachineOf(i)), why)) {
+            std::printf("orchestrate: logoffs of %s not dropped: %s\n", qPrintable(row->Clients[i].Name), qPrintable(why));
+            return 1;
+        }
+    }
     const auto runs = lanpeer::runPeers(
-        row->Machines(),
+        row->Peers(),
         [&](int i) {
             lanpeer::TPeerStart start;
             start.Args = QStringList{QStringLiteral("--game-peer"), rowName, roles.at(i - 1)};
             if (i == 1 && row->Tournament)
                 start.Env << QStringLiteral("SUDOKU_BIND_ADDRESS=") + qEnvironmentVariable("NETNS_ADDR_1");
-            if (i > 1)
+            if (i > 1) {
                 start.After = row->Clients[size_t(i - 2)].StartAfter;
+                start.Machine = row->MachineOf(size_t(i - 2));
+            }
             return start;
         },
         row->Loss, kPeerLimitMs);
-    return ReportPeerRuns(roles, runs, killed);
+    const int rc = ReportPeerRuns(roles, runs, killed);
+    for (size_t i = 0; i < row->Clients.size(); ++i)
+        if (row->Clients[i].DropsLogoff)
+            std::printf("LOGOFFSDROPPED %s %s\n", qPrintable(row->Clients[i].Name),
+                        qPrintable(lanpeer::nftCount(nsOf(row->MachineOf(i)), QStringLiteral("sudoku_logoff"))));
+    std::fflush(stdout);
+    return rc;
 }
 
 // ---- checking a row's output ----------------------------------------------
@@ -1395,6 +1621,55 @@ inline void compareOptions(const TRow &row, const QString &got, const QString &w
         bad << QStringLiteral("%1: the host chose \"%2\", the row wants \"%3\"").arg(what, got, want);
 }
 
+// The named client left the host's game after the round before, its logoff
+// lost: the host finds it silent only during this round's start, so its row
+// stays, marked gone, until this round ends (the same on every machine).
+inline bool lostLogoffBefore(const TRow &row, int round, const QString &name)
+{
+    for (const TClient &c : row.Clients)
+        if (c.Name == name && c.DropsLogoff && round > 0 && leavesAfter(c, round - 1))
+            return true;
+    return false;
+}
+
+// A client that left the host's game for good and stayed: nothing of that
+// game was handled after, no round pulled it in, a lost logoff was lost on
+// the wire and the host's telegrams then went unanswered, a game of its own
+// holds only itself; who left after a round's results is gone from the rows
+// of every machine that stays, the same rows on each.
+inline void verifyLeavers(const TRow &row, const QString &out, QStringList &bad)
+{
+    const auto away = linesOf(out, QStringLiteral("AWAY"));
+    const auto dropped = linesOf(out, QStringLiteral("LOGOFFSDROPPED"));
+    for (const TClient &c : row.Clients) {
+        if (!staysAway(c))
+            continue;
+        // "handled H drops D pulled P own T"
+        const QStringList f = away.value(c.Name).split(QLatin1Char(' '));
+        if (f.size() != 8 || f.at(1) != QLatin1String("0") || f.at(5) != QLatin1String("0"))
+            bad << QStringLiteral("AWAY: %1 after leaving: \"%2\"").arg(c.Name, away.value(c.Name));
+        if (c.DropsLogoff && (f.value(3).toInt() <= 0 || dropped.value(c.Name).toInt() <= 0))
+            bad << QStringLiteral("AWAY: the logoff of %1 was not lost (%2 dropped), or the host sent it nothing after "
+                                  "(%3)")
+                       .arg(c.Name, dropped.value(c.Name), away.value(c.Name));
+        bool own = false;
+        for (int r = 0; r < c.Steps.size(); ++r) {
+            if (!leavesAfter(c, r))
+                continue;
+            own = own || exitOf(c.Exits, r) == QLatin1Char('M');
+            if (c.DropsLogoff)
+                continue;
+            QStringList stay = rolesAtEnd(row, r);
+            stay.removeAll(c.Name);
+            const QString rows = sameOn(out, QStringLiteral("LEAVEROWS"), stay, bad);
+            if (rows.contains(QLatin1Char('=') + c.Name))
+                bad << QStringLiteral("LEAVEROWS: %1 still shown: %2").arg(c.Name, rows);
+        }
+        if (own && !f.value(7).startsWith(QStringLiteral("1=%1@").arg(c.Name)))
+            bad << QStringLiteral("AWAY: the own game of %1 holds \"%2\"").arg(c.Name, f.mid(7).join(' '));
+    }
+}
+
 inline void verifyRound(const TRow &row, int round, const QString &out, QStringList &bad)
 {
     const QString R = QStringLiteral("R%1.").arg(round + 1);
@@ -1424,7 +1699,7 @@ inline void verifyRound(const TRow &row, int round, const QString &out, QStringL
             if (!names.contains(name))
                 bad << QStringLiteral("%1: %2 shows no row of %3: %4").arg(key("ROWS"), r, name, rowsSeen.value(r));
         for (const QString &name : names)
-            if (!atStart.contains(name))
+            if (!atStart.contains(name) && !lostLogoffBefore(row, round, name))
                 bad << QStringLiteral("%1: %2 shows a row of %3, who is not in the round: %4")
                            .arg(key("ROWS"), r, name, rowsSeen.value(r));
     }
@@ -1544,8 +1819,14 @@ inline void verifyRound(const TRow &row, int round, const QString &out, QStringL
             bad << QStringLiteral("%1: no logoff of %2 reached the host").arg(key("LOGOFFS"), c.Name);
         if (killedIn(c, round) && logoffs.contains(c.Name))
             bad << QStringLiteral("%1: a logoff of the killed %2").arg(key("LOGOFFS"), c.Name);
+        // A logoff lost on the wire never reaches the host; one that is not
+        // lost does, on a network that loses nothing.
+        if (abandonsIn(c, round) && c.DropsLogoff && logoffs.contains(c.Name))
+            bad << QStringLiteral("%1: the lost logoff of %2 reached the host").arg(key("LOGOFFS"), c.Name);
+        if (abandonsIn(c, round) && !c.DropsLogoff && row.Loss == 0 && !logoffs.contains(c.Name))
+            bad << QStringLiteral("%1: no logoff of %2 reached the host").arg(key("LOGOFFS"), c.Name);
         // "Spiel beenden" leaves the host's game for the start screen.
-        if (stepsOf(c, round).contains(QLatin1Char('E')) &&
+        if ((stepsOf(c, round).contains(QLatin1Char('E')) || abandonsIn(c, round)) &&
             left.value(c.Name) != QLatin1String("start 1 no 0 online 0"))
             bad << QStringLiteral("%1: %2 after \"Spiel beenden\": %3").arg(key("LEFT"), c.Name, left.value(c.Name));
     }
@@ -1718,6 +1999,7 @@ inline QStringList verify(const TRow &row, const QString &out)
         return bad;
     for (int round = 0; round < row.Rounds; ++round)
         verifyRound(row, round, out, bad);
+    verifyLeavers(row, out, bad);
     if (row.Tournament && bad.isEmpty())
         verifyTournament(row, out, bad);
     if (out.contains(QLatin1String("DIALOG ")))
