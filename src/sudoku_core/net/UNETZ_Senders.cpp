@@ -28,6 +28,14 @@ bool holdsSlot(const TKnownSenders &known, int32_t slot, const QString &peer)
     return slot >= 1 && slot <= 8 && !peer.isEmpty() && known.SlotAddress[slot] == peer;
 }
 
+bool holdsAnySlot(const TKnownSenders &known, const QString &peer)
+{
+    for (int p = 1; p <= 8; ++p)
+        if (holdsSlot(known, p, peer))
+            return true;
+    return false;
+}
+
 bool isHost(const TKnownSenders &known, const QString &peer)
 {
     // The machine the login went to is the host as well: its own player
@@ -54,8 +62,16 @@ TSenderVerdict JudgeSender(const TTelegram &tel, const QString &peer, const TKno
     }
     switch (role) {
     case TSenderRole::Anybody:
-        if (tel.Aktion == akChat && tel.Gid >= 1 && tel.Gid <= 8 && !holdsSlot(known, tel.Gid, peer))
-            return TSenderVerdict::TakeAsStranger;
+        if (tel.Aktion == akChat) {
+            // A queued chat line comes from a machine of this one's game:
+            // only its players queue to it. Taken from elsewhere (the game of
+            // a host this machine has left), it would keep alive the slot
+            // that host should find silent.
+            if (tel.ACK == 1 && !isHost(known, peer) && !holdsAnySlot(known, peer))
+                return TSenderVerdict::Drop;
+            if (tel.Gid >= 1 && tel.Gid <= 8 && !holdsSlot(known, tel.Gid, peer))
+                return TSenderVerdict::TakeAsStranger;
+        }
         return TSenderVerdict::Take;
     case TSenderRole::NamedPlayer:
         return holdsSlot(known, tel.Gid, peer) ? TSenderVerdict::Take : TSenderVerdict::Drop;

@@ -88,10 +88,14 @@ private slots:
             << kPlayer << QString() << true << int(akStartPhase) << -1 << kHost << 1 << false;
         QTest::newRow("joined another host: the old host's entry")
             << kOther << kOther << false << int(akPlayerEntry) << -1 << kHost << 1 << false;
-        QTest::newRow("left: a chat line") << QString() << QString() << false << int(akChat) << -1 << kPlayer << 1
-                                           << true;
-        QTest::newRow("left: a chat in a slot's name")
-            << QString() << QString() << false << int(akChat) << 3 << kPlayer << 1 << true;
+        QTest::newRow("left: the old host's chat line")
+            << QString() << QString() << false << int(akChat) << 1 << kHost << 1 << false;
+        QTest::newRow("left: a chat line of an old fellow player")
+            << QString() << QString() << false << int(akChat) << -1 << kOther << 1 << false;
+        QTest::newRow("a fellow player's chat in another's name")
+            << kHost << kHost << false << int(akChat) << 3 << kPlayer << 1 << true;
+        QTest::newRow("a chat line to this address alone, from anybody")
+            << QString() << QString() << false << int(akChat) << -1 << kOther << -1 << false;
         QTest::newRow("host, a stranger's entry")
             << kHost << QString() << true << int(akEntry) << 2 << kOther << 1 << false;
         QTest::newRow("host, a kind nobody knows from a stranger")

@@ -1902,6 +1902,15 @@ inline void verifyRound(const TRow &row, int round, const QString &out, QStringL
         if (row.OwnBoard && !row.Bingo && f.value(3).toInt() != open - filled)
             bad << QStringLiteral("%1: %2 shows %3 free of %4 cells").arg(key("ENDROWS"), part, f.value(3)).arg(open);
     }
+    // Who left after the round before with his logoff lost is found silent
+    // during this round's start: marked gone on every machine.
+    if (round > 0) {
+        const QMap<QString, int> before =
+            slotsIn(linesOf(out, QStringLiteral("R%1.TABLE").arg(round)).value(QStringLiteral("host")));
+        for (const TClient &c : row.Clients)
+            if (lostLogoffBefore(row, round, c.Name))
+                wantPenalties[before.value(c.Name)] = QStringLiteral("-2/0");
+    }
     QStringList wantPen;
     for (const auto &[s, list] : wantPenalties)
         wantPen << QStringLiteral("%1=%2").arg(s).arg(list);

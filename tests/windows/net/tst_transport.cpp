@@ -680,7 +680,9 @@ private slots:
     {
         activate();
         const QString a = "127.0.0.9";
-        // Chat lines from outside the table: taken from any address.
+        // Chat lines from two players of the game.
+        peer(2, a);
+        peer(3, "127.0.0.10");
         auto feed = [&](int tan, int loop, const QString &from) {
             NETZ->UDPEmpfUDPRead(reliable(akChat, tan, loop, -1), from);
         };
@@ -899,6 +901,7 @@ private slots:
     void handlersWithAPeerGetTheSource()
     {
         activate();
+        peer(2, "127.0.0.6");
         NETZ->UDPEmpfUDPRead(reliable(akChat, 0, 1, 2), "127.0.0.6");
         QCOMPARE(dispatched.size(), size_t(1));
         QCOMPARE(dispatchedPeers[0], QString("127.0.0.6"));
