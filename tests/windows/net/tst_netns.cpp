@@ -71,11 +71,14 @@ int runPeer(const QString &role, const QString &self)
     QString other;
 
     QObject::connect(&peer.Net, &TNETZ::TelegramDispatched, &peer.Net, [&](const TTelegram &tel, const QString &from) {
-        if (!other.isEmpty() || from == self || tel.Aktion != TExchangePeer::kKind)
+        if (from == self || tel.Aktion != TExchangePeer::kKind || tel.ACK != -1)
             return;
-        // The host learns the client from its broadcast, the client the
-        // host from its first telegram.
-        if (host ? tel.ACK == -1 : tel.ACK == 1) {
+        // The host learns the client from its broadcast and greets it back
+        // at every one, the client the host from that greeting: a queued
+        // line is taken only from a machine already known.
+        if (host)
+            peer.Greet(from);
+        if (other.isEmpty()) {
             other = from;
             peer.AddPeer(slot, other);
             for (int i = 1; i <= kCount; ++i)
