@@ -1,5 +1,5 @@
-// The rules of the game flow that need no window (see UQuadrivo_Game.h).
-#include "board/UQuadrivo_Game.h"
+// The rules of the game flow that need no window (see UQuadrivo_GameRules.h).
+#include "board/UQuadrivo_GameRules.h"
 
 int64_t GameTenthsAt(int64_t now, int64_t startCount, int64_t countsPerTenth, int32_t penaltySeconds)
 {

@@ -4,7 +4,7 @@
 #include "board/UQuadrivo.h"
 
 #include "board/UMeldung.h"
-#include "board/UQuadrivo_Game.h"
+#include "board/UQuadrivo_GameRules.h"
 #include "codes/UQuadrivo_Codes.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"

@@ -9,7 +9,7 @@
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
-#include "board/UQuadrivo_Game.h"
+#include "board/UQuadrivo_GameRules.h"
 #include "board/Usounds.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"

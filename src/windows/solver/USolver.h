@@ -19,7 +19,7 @@ public:
     TSolverGrid GameGrid;   // the running game's grid, kept across hints
     TSolverGrid TestGrid;   // the puzzle editor's test grid
 
-    // ---- hint window "Tipp anzeigen" (USolver_Window.cpp) ----------------
+    // ---- hint window "Tipp anzeigen" (USolver.cpp) ----------------
     int32_t TippDigit = 0;         // digit of the last painted hint (box F)
     int32_t PatternDigits[3] = {}; // first pattern digits met while painting (s1..s3, C1..C3)
 

@@ -5,7 +5,7 @@
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
-#include "board/UQuadrivo_Game.h"
+#include "board/UQuadrivo_GameRules.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
 #include "files/UCompetitionFile.h"
