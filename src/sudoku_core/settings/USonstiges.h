@@ -5,11 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 
-class QWidget;
-class QColor;
-class QFont;
 
 // ---- settings store -------------------------------------------------------
 // One value per name, names without regard to case, integers and strings kept
@@ -64,9 +60,6 @@ int32_t SwapRedBlue(int32_t colour);
 // three low bytes, lowest first.
 int32_t ShadeColor(int p, uint8_t bytes[3], int32_t colour);
 int32_t ShadeColor(int p, int32_t colour);
-void ShellOpen(QWidget *window, const QString &target);
-// Replaces what ShellOpen does (tests); an empty function restores the desktop's.
-void SetShellOpenHandler(std::function<void(const QString &target)> handler);
 bool IsValidIPv4(const QString &text);
 QStringList GetLocalIPList();
 void SpacesToPercent20(const QString &text, QString &out);
@@ -79,11 +72,3 @@ QString FormatTenths(int64_t tenths);
 inline bool InSet2(int v, int a, int b) { return v == a || v == b; }
 inline bool InSet3(int v, int a, int b, int c) { return v == a || v == b || v == c; }
 inline bool InSet4(int v, int a, int b, int c, int d) { return v == a || v == b || v == c || v == d; }
-
-// Colour value 0x00BBGGRR to a Qt colour and back.
-QColor ColorFromBGR(int32_t colour);
-int32_t ColorToBGR(const QColor &c);
-
-// The font unchanged when text fits width pixels in it; else semi-condensed,
-// then a pixel smaller at a time (not below smallest) until it fits.
-QFont FontFittingWidth(QFont font, const QString &text, int width, int smallest = 5);

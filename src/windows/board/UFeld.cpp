@@ -1,6 +1,7 @@
 #include "board/UFeld.h"
 
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "competitions/Ughost.h"
 #include "net/UNETZ_Judge.h"
 #include "screens/UOptionen.h"

@@ -3,6 +3,7 @@
 #include "board/UFeld.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "net/UNETZ.h"
 #include "settings/USonstiges.h"
 

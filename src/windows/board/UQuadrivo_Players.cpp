@@ -2,6 +2,7 @@
 #include "board/UQuadrivo.h"
 
 #include "board/UFeld.h"
+#include "board/USonstiges_Desktop.h"
 #include "competitions/UDuell.h"
 #include "net/UNETZ.h"
 #include "screens/UGameOptionen.h"

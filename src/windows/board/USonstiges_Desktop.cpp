@@ -1,6 +1,6 @@
 // The shared routines that need the desktop: opening a link or file with the
 // desktop's program, the conversion to Qt colours and the fitting of a font.
-#include "settings/USonstiges.h"
+#include "board/USonstiges_Desktop.h"
 
 #include <QColor>
 #include <QDesktopServices>

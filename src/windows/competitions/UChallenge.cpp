@@ -3,6 +3,7 @@
 #include "competitions/UChallenge.h"
 
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "competitions/UChallenge_Shared.h"
 #include "files/UCompetitionFile.h"
 #include "files/UIniFile.h"

@@ -1,6 +1,7 @@
 #include "competitions/UDuell.h"
 
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "screens/UOptionen.h"
 #include "screens/UStart.h"
 #include "settings/USonstiges.h"

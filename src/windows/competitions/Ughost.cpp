@@ -2,6 +2,7 @@
 
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "files/UCompetitionFile.h"
 #include "files/UGhostData.h"
 #include "net/UNETZ.h"

@@ -6,6 +6,7 @@
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_GameRules.h"
+#include "board/USonstiges_Desktop.h"
 #include "board/Usounds.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"

@@ -4,6 +4,7 @@
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "net/UNETZ.h"
 #include "net/UWeb_Game.h"
 #include "screens/UOptionen.h"

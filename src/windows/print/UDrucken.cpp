@@ -2,6 +2,7 @@
 
 #include "board/UFeld.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "net/UNETZ.h"
 #include "print/Preview.h"
 #include "screens/UOptionen.h"

@@ -3,6 +3,7 @@
 #include "board/UFeld.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "help/UInfo_Topics.h"
 #include "net/UHttpPost.h"
 #include "screens/UGameOptionen.h"

@@ -3,6 +3,7 @@
 #include "board/UFeld.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "net/UNETZ.h"
 #include "screens/UStart.h"
 #include "settings/USonstiges.h"

@@ -2,6 +2,7 @@
 // the windows take from the bank is drawn here.
 #include "screens/UOptionen.h"
 
+#include "board/USonstiges_Desktop.h"
 #include "settings/USonstiges.h"
 
 #include <QCoreApplication>

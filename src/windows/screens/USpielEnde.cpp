@@ -2,6 +2,7 @@
 
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
 #include "net/UNETZ.h"

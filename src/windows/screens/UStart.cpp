@@ -4,6 +4,7 @@
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "competitions/UChallenge.h"
 #include "competitions/UDuell.h"
 #include "competitions/Ughost.h"

@@ -1,6 +1,7 @@
 #include "screens/UVorgabe.h"
 
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "codes/UQuadrivo_Codes.h"
 #include "screens/UOptionen.h"
 #include "screens/UStart.h"

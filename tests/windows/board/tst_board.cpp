@@ -4,6 +4,7 @@
 #include "board/UFeld.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "screens/UOptionen.h"
 #include "settings/USonstiges.h"
 #include "solver/UBingo.h"

@@ -1,5 +1,5 @@
 // The shared routines that need the desktop: colour values.
-#include "settings/USonstiges.h"
+#include "board/USonstiges_Desktop.h"
 
 #include <QColor>
 #include <QtTest>

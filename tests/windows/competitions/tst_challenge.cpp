@@ -5,6 +5,7 @@
 #include "common/Fixture.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
+#include "board/USonstiges_Desktop.h"
 #include "common/GameEndChecks.h"
 #include "common/RealMessageBoxes.h"
 #include "competitions/UChallenge.h"

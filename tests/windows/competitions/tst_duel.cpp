@@ -3,6 +3,7 @@
 // way back to the start screen.
 #include "common/Fixture.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "competitions/UDuell.h"
 #include "screens/UOptionen.h"
 #include "screens/UStart.h"

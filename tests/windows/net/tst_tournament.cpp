@@ -7,6 +7,7 @@
 #include "HostScript.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "common/GameEndChecks.h"
 #include "common/RealMessageBoxes.h"
 #include "competitions/UChallenge.h"

@@ -4,6 +4,7 @@
 #include "common/Fixture.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "net/UNETZ.h"
 #include "net/UWebForm.h"
 #include "net/WebStandIn.h"

@@ -6,6 +6,7 @@
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "help/UInfo_Topics.h"
 #include "net/UHttpPost.h"
 #include "net/UWebForm.h"

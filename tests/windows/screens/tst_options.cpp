@@ -4,6 +4,7 @@
 #include "common/Fixture.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "board/USonstiges_Desktop.h"
 #include "net/UNETZ.h"
 #include "screens/OptionsTestSupport.h"
 #include "screens/UGameOptionen.h"
