@@ -4,7 +4,7 @@
 
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
-#include "competitions/UChallenge_Shared.h"
+#include "competitions/UChallenge_Context.h"
 #include "files/UCompetitionFile.h"
 #include "files/UIniFile.h"
 #include "net/UNETZ.h"

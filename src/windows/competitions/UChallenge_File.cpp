@@ -3,7 +3,7 @@
 
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
-#include "competitions/UChallenge_Shared.h"
+#include "competitions/UChallenge_Context.h"
 #include "files/UCompetitionFile.h"
 #include "files/UIniFile.h"
 #include "screens/UGameOptionen.h"

@@ -2,7 +2,7 @@
 // the display of the stored pages with zoom, scrolling and grab-dragging.
 #include "print/Preview.h"
 
-#include "print/Preview_Shared.h"
+#include "print/Preview_Screen.h"
 
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -15,7 +15,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-using PreviewShared::screenDpi;
+using PreviewScreen::screenDpi;
 
 namespace {
 // A hand drawn on a 32 x 32 cursor: four fingers and a thumb, open or closed.

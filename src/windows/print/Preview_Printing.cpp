@@ -3,7 +3,7 @@
 #include "print/Preview.h"
 
 #include "print/PrintQueue.h"
-#include "print/Preview_Shared.h"
+#include "print/Preview_Screen.h"
 #include "settings/USystem.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-using PreviewShared::screenDpi;
+using PreviewScreen::screenDpi;
 
 // ---- printing -----------------------------------------------------------------
 

@@ -1,15 +1,14 @@
-// What the print preview's files share: the screen resolution that page
-// units are converted by.
+// The screen resolution that the print preview converts page units by.
 #pragma once
 
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace PreviewShared {
+namespace PreviewScreen {
 inline int screenDpi()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
     const int dpi = s ? qRound(s->logicalDotsPerInchY()) : 96;
     return dpi > 0 ? dpi : 96;
 }
-} // namespace PreviewShared
+} // namespace PreviewScreen

@@ -1,5 +1,5 @@
-// What the challenge window's files share: the section names and words of
-// the file, and the questions about the game around the window.
+// The challenge window's context, for its files: the section names and words
+// of the file, and the questions about the game around the window.
 #pragma once
 
 #include "files/UCompetitionFile.h"
