@@ -3,6 +3,10 @@
 // the 1 ms send timer, the receiver and the dispatcher) and the protocol's
 // senders and handlers. Every game, single play included, runs through it:
 // while the listener is off, a sender calls its handler directly.
+// The senders and handlers stand in files by the part of the game they serve
+// (UNETZ_Lobby, UNETZ_Game, UNETZ_Judging, UNETZ_Results, UNETZ_Tournament);
+// the dispatcher (UNETZ_Transport.cpp) hands each received telegram to the
+// handler its kind names in the table in UNETZ.cpp.
 
 #include "net/UNETZ_LobbyRules.h"
 #include "net/UNETZ_RateLimit.h"
