@@ -203,11 +203,13 @@ private:
     bool TrialMayHoldSingle(const TSolverGrid &trial) const;
 
     void NakedSubsets(TSolverGrid &grid, int level, bool searchMode, int size);
-    bool HiddenSubsets(TSolverGrid &grid, int level, bool searchMode, int size);
-    bool Stufe3Passes(TSolverGrid &grid, int level, bool searchMode);
-    bool XWingPasses(TSolverGrid &grid, int level, bool searchMode, int &lastTrialLevel);
-    bool SueDeCoq4Passes(TSolverGrid &grid, int level, bool searchMode);
-    bool SueDeCoq5Passes(TSolverGrid &grid, int level, bool searchMode);
+    // A technique's passes; true when a trial was applied to the grid, which
+    // ends the technique without its closing trace line.
+    bool HiddenSubsetsTrialApplied(TSolverGrid &grid, int level, bool searchMode, int size);
+    bool Stufe3TrialApplied(TSolverGrid &grid, int level, bool searchMode);
+    bool XWingTrialApplied(TSolverGrid &grid, int level, bool searchMode, int &lastTrialLevel);
+    bool SueDeCoq4TrialApplied(TSolverGrid &grid, int level, bool searchMode);
+    bool SueDeCoq5TrialApplied(TSolverGrid &grid, int level, bool searchMode);
     bool TrySueDeCoq(TSolverGrid &grid, TSolverGrid &trial, int level, bool searchMode,
                      std::span<const TCellPos> pattern, const TDigitSet &unionSet, const TSolverCell &lineCell,
                      const TSolverCell &blockCell, const TCellPos (&lineCells)[10], bool lineRowFirst,

@@ -246,11 +246,11 @@ void TSolverEngine::FindStufe3(TSolverGrid &grid, int level, bool searchMode)
 {
     StartTechnique(grid);
     Trace(QStringLiteral("Start Stufe 3"));
-    if (!Stufe3Passes(grid, level, searchMode))
+    if (!Stufe3TrialApplied(grid, level, searchMode))
         Trace(QStringLiteral("Ende Stufe 3"));
 }
 
-bool TSolverEngine::Stufe3Passes(TSolverGrid &grid, int level, bool searchMode)
+bool TSolverEngine::Stufe3TrialApplied(TSolverGrid &grid, int level, bool searchMode)
 {
     TSolverGrid &trial = Trial;
     // Passes 1 and 2: a digit of a line confined to one block leaves the
@@ -449,17 +449,17 @@ void TSolverEngine::NakedSubsets(TSolverGrid &grid, int level, bool searchMode, 
 void TSolverEngine::FindVZwilling(TSolverGrid &grid, int level, bool searchMode)
 {
     StartTechnique(grid);
-    HiddenSubsets(grid, level, searchMode, 2);
+    HiddenSubsetsTrialApplied(grid, level, searchMode, 2);
 }
 
 void TSolverEngine::FindVDrilling(TSolverGrid &grid, int level, bool searchMode)
 {
     StartTechnique(grid);
-    if (!HiddenSubsets(grid, level, searchMode, 3))
+    if (!HiddenSubsetsTrialApplied(grid, level, searchMode, 3))
         Trace(QStringLiteral("VDrilling ende"));
 }
 
-bool TSolverEngine::HiddenSubsets(TSolverGrid &grid, int level, bool searchMode, int size)
+bool TSolverEngine::HiddenSubsetsTrialApplied(TSolverGrid &grid, int level, bool searchMode, int size)
 {
     TSolverGrid &trial = Trial;
     for (int pass = 0; pass < 3; ++pass) {
@@ -622,11 +622,11 @@ void TSolverEngine::FindXWing(TSolverGrid &grid, int level, bool searchMode)
     StartTechnique(grid);
     Trace(QStringLiteral("xWing2 Start"));
     int lastTrialLevel = 0;
-    if (!XWingPasses(grid, level, searchMode, lastTrialLevel))
+    if (!XWingTrialApplied(grid, level, searchMode, lastTrialLevel))
         TraceF("xWing2 ende(%d)", lastTrialLevel);
 }
 
-bool TSolverEngine::XWingPasses(TSolverGrid &grid, int level, bool searchMode, int &lastTrialLevel)
+bool TSolverEngine::XWingTrialApplied(TSolverGrid &grid, int level, bool searchMode, int &lastTrialLevel)
 {
     TSolverGrid &trial = Trial;
     // pass 0: the base lines are rows, the cover lines columns; pass 1 the
@@ -754,11 +754,11 @@ void TSolverEngine::FindSueDeCoq4(TSolverGrid &grid, int level, bool searchMode)
 {
     StartTechnique(grid);
     Trace(QStringLiteral("Sue_De_Coq4 Start"));
-    if (!SueDeCoq4Passes(grid, level, searchMode))
+    if (!SueDeCoq4TrialApplied(grid, level, searchMode))
         Trace(QStringLiteral("Sue_De_Coq4 Ende"));
 }
 
-bool TSolverEngine::SueDeCoq4Passes(TSolverGrid &grid, int level, bool searchMode)
+bool TSolverEngine::SueDeCoq4TrialApplied(TSolverGrid &grid, int level, bool searchMode)
 {
     TSolverGrid &trial = Trial;
     for (int pass = 0; pass < 2; ++pass) {
@@ -832,11 +832,11 @@ void TSolverEngine::FindSueDeCoq5(TSolverGrid &grid, int level, bool searchMode)
 {
     StartTechnique(grid);
     Trace(QStringLiteral("Sue_De_Coq5 Start"));
-    if (!SueDeCoq5Passes(grid, level, searchMode))
+    if (!SueDeCoq5TrialApplied(grid, level, searchMode))
         Trace(QStringLiteral("Sue_De_Coq5 Ende"));
 }
 
-bool TSolverEngine::SueDeCoq5Passes(TSolverGrid &grid, int level, bool searchMode)
+bool TSolverEngine::SueDeCoq5TrialApplied(TSolverGrid &grid, int level, bool searchMode)
 {
     TSolverGrid &trial = Trial;
     for (int pass = 0; pass < 2; ++pass) {
