@@ -2,7 +2,8 @@
 // singles, the step driver's order and fallback, and every technique with its
 // eliminations, pattern marks, levels and trace lines.
 
-#include "solver/USolver.h"
+#include "solver/SolverGrids.h"
+#include "solver/USolver_Engine.h"
 
 #include <QtTest>
 
@@ -10,11 +11,6 @@ namespace {
 
 // A solved grid, row by row, for the "solved" operation.
 const char kSolved[] = "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-
-int Digit(QChar c)
-{
-    return c.unicode() - '0';
-}
 
 // Builds a grid from whitespace-separated operations, applied in order to a
 // grid whose every cell is empty with all nine candidates:
@@ -103,16 +99,6 @@ QString Levels(const TSolverGrid &g)
     return out.join(QLatin1Char(' '));
 }
 
-QString Values(const TSolverGrid &g)
-{
-    QStringList out;
-    for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 9; ++x)
-            if (g.Cells[x][y].Value != 0)
-                out << QStringLiteral("%1%2=%3").arg(x).arg(y).arg(g.Cells[x][y].Value);
-    return out.join(QLatin1Char(' '));
-}
-
 QString Candidates(const TSolverCell &c)
 {
     QString s;
@@ -120,21 +106,6 @@ QString Candidates(const TSolverCell &c)
         if (c.Merker[d])
             s += QChar('0' + d);
     return s;
-}
-
-// Board layers from "layer:xy=value/state" tokens; every other entry is 0.
-TBoards MakeBoards(const QString &text)
-{
-    TBoards b;
-    const QStringList ops = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &op : ops) {
-        const int layer = Digit(op[0]);
-        const int x = Digit(op[2]), y = Digit(op[3]);
-        const QString rest = op.mid(5);
-        b[layer][x][y].Value = rest.section(QLatin1Char('/'), 0, 0).toInt();
-        b[layer][x][y].State = rest.section(QLatin1Char('/'), 1, 1).toInt();
-    }
-    return b;
 }
 
 // After a load or a placement no empty cell may keep a digit placed among
@@ -1441,21 +1412,6 @@ private slots:
         QVERIFY(rec.Lines.isEmpty());
         QVERIFY(!asked.isEmpty());
         QVERIFY(std::all_of(asked.begin(), asked.end(), [](int c) { return c == 3; }));
-    }
-
-    void formSolverHoldsTheGrids()
-    {
-        TFormSolver form;
-        QVERIFY(!form.GameGrid.Initialised);
-        TBoards boards = MakeBoards(QStringLiteral("0:11=5/-1"));
-        form.LoadGameFromBoard(form.GameGrid, boards);
-        CopySolverGrid(form.GameGrid, form.GridBefore);
-        form.SolveStep(form.GameGrid, true);
-        QVERIFY(form.GameGrid.Initialised);
-        QCOMPARE(Values(form.GridBefore), QStringLiteral("11=5"));
-        QCOMPARE(form.GridBefore.MerkerLevel, 0);
-        QCOMPARE(form.GameGrid.MerkerLevel, 99);
-        QVERIFY(!form.TestGrid.Initialised);
     }
 };
 
