@@ -2,6 +2,7 @@
 // exact bytes of a file, tampering, line-end styles, the password and the
 // rules for names, stage numbers and stage codes.
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "files/UCompetitionFile.h"
 #include "files/UIniFile.h"
 #include "settings/USystem.h"
@@ -60,11 +61,6 @@ QByteArray swappedLines(const QByteArray &bytes, int a, int b)
     return lines.join('\n');
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 } // namespace
 
 class TstCompetitionFile : public QObject {
@@ -80,7 +76,7 @@ private slots:
         TIniFile ini = NewCompetitionDocument(path, QString());
         QCOMPARE(ini.Bytes(), kCreated);
         QVERIFY(ini.Save());
-        QCOMPARE(readAll(path), kCreated);
+        QCOMPARE(fileBytes(path), kCreated);
         QVERIFY(VerifyChecksum(ini, QStringLiteral("Spiele")));
         // An empty password field matches the digest of the empty text later.
         QVERIFY(PasswordMatches(ini, QString()));
@@ -150,7 +146,7 @@ private slots:
                  QStringLiteral("0001"));
         // Written back, the lines keep their bytes and end in CR LF.
         QVERIFY(ini.Save());
-        QCOMPARE(readAll(path), played());
+        QCOMPARE(fileBytes(path), played());
         TIniFile missing(env.Dir() + QStringLiteral("/none.turnier"));
         QVERIFY(!missing.Load());
         QVERIFY(!VerifyChecksum(missing, QStringLiteral("Spiele")));

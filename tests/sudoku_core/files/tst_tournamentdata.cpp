@@ -1,6 +1,7 @@
 // The tournament telegrams: their exact bytes, the parts a tournament file
 // gives and their order, the sums of the totals, and the texts a client
 // makes of a stage and of a result.
+#include "common/TestFiles.h"
 #include "files/UIniFile.h"
 #include "files/UTournamentData.h"
 
@@ -8,11 +9,6 @@
 
 namespace {
 const char kPuzzle[] = "eHcFDgaibdgiahBcFefbAicEHGdadHcbifeGbCGefhDAiIfedgaBchcEFBidGhagAbHefidchidgACeBf";
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
 
 QByteArray le(int32_t v)
 {

@@ -1,4 +1,5 @@
 // Reading the sound files: RIFF WAVE bytes, byte for byte, to the samples.
+#include "common/TestFiles.h"
 #include "files/Usounds_Wave.h"
 
 #include <QtTest>
@@ -8,11 +9,6 @@ Q_DECLARE_METATYPE(TWaveSound::TSampleKind)
 namespace {
 // "RIFF" size "WAVE", then the chunks; sizes little-endian. Spaces are for
 // the eye only.
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
-
 const char *const kFmt16Mono8k = "666d7420 10000000 0100 0100 401f0000 803e0000 0200 1000";
 } // namespace
 

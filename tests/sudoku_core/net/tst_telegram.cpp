@@ -1,5 +1,6 @@
 // The telegram's wire form: byte layouts, texts, malformed datagrams and the
 // ranges a receiver accepts.
+#include "common/TestFiles.h"
 #include "net/UNETZ_Telegram.h"
 
 #include <QtTest>
@@ -22,11 +23,6 @@ TTelegram sample(int32_t aktion, int32_t ack, uint8_t data, const QString &text 
     t.Data = data;
     t.SetText(text);
     return t;
-}
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text));
 }
 
 // The first 48 bytes of sample(): every field little-endian.

@@ -73,6 +73,7 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         Form1->EditorMode = false;
         Form1->GameRunning = false;
         Form1->HoverTag = 0;

@@ -6,6 +6,7 @@
 #include "board/UQuadrivo_Builtin.h"
 #include "board/UQuadrivo_Input.h"
 #include "common/SmallDisk.h"
+#include "common/TestFiles.h"
 #include "net/UNETZ.h"
 #include "screens/UGameOptionen.h"
 #include "screens/UInfo.h"
@@ -35,12 +36,6 @@ const char *const kFullFile = "AbcDefGhi\r\n"
                               "fdeighcab\r\n"
                               "ighcabfdI\r\n";
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The givens of the first built-in puzzle as the lines of a puzzle file.
 QStringList builtinGivens()
 {
@@ -64,12 +59,6 @@ QImage renderBoard()
     return img;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 } // namespace
 
 class TstEditor : public QObject {
@@ -110,10 +99,7 @@ private slots:
 
     void init()
     {
-        fx->Dialogs.Shown.clear();
-        fx->Dialogs.Answers.clear();
-        fx->Dialogs.NextFileName.clear();
-        Form1->HelpCursor = 0;
+        fx->BeginTest();
         FormInfo->hide();
         SetEditorPuzzleTest([](QString &result) {
             result = QStringLiteral("ok");
@@ -257,9 +243,9 @@ private slots:
         const QString path = folder + "/neu.sudoku";
         if (solve) {
             SetEditorPuzzleTest({});
-            writeFile(path, builtinGivens().join("\r\n").toLatin1());
+            QVERIFY(writeFileBytes(path, builtinGivens().join("\r\n").toLatin1()));
         } else {
-            writeFile(path, kFullFile);
+            QVERIFY(writeFileBytes(path, kFullFile));
         }
         QVERIFY(Form1->EditorLoadPuzzle(path));
         if (solve) {
@@ -283,7 +269,7 @@ private slots:
         cv.DigitLabel.SetFontColor(Qt::red);
         Form1->ClearBoardForEditor();
         const QString path = folder + "/schwarz.sudoku";
-        writeFile(path, kFullFile);
+        QVERIFY(writeFileBytes(path, kFullFile));
         QVERIFY(Form1->EditorLoadPuzzle(path));
         QVERIFY(!cv.DigitLabel.Caption().isEmpty());
         QCOMPARE(cv.DigitColor, 0);
@@ -295,7 +281,7 @@ private slots:
     void loadFullFile()
     {
         const QString path = folder + "/voll.sudoku";
-        writeFile(path, kFullFile);
+        QVERIFY(writeFileBytes(path, kFullFile));
         fx->Dialogs.NextFileName = path;
         Form1->BTC_LadenClick();
         QVERIFY(fx->Dialogs.Shown.empty());
@@ -317,7 +303,7 @@ private slots:
         press(THitKind::MarkImage, 9, 1, 3, Qt::LeftButton);
         press(THitKind::MarkImage, 2, 2, 6, Qt::RightButton);
         const QString path = folder + "/luecken.sudoku";
-        writeFile(path, "A```````x\r\n`?```````\r\n");
+        QVERIFY(writeFileBytes(path, "A```````x\r\n`?```````\r\n"));
         QVERIFY(Form1->EditorLoadPuzzle(path));
         QCOMPARE(cell(1, 1).Value, 1);
         QCOMPARE(cell(9, 1).Value, 3); // "x" is skipped
@@ -342,7 +328,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, filled);
         const QString path = folder + "/kurz.sudoku";
-        writeFile(path, bytes);
+        QVERIFY(writeFileBytes(path, bytes));
         fx->Dialogs.NextFileName = path;
         Form1->BTC_LadenClick();
         QVERIFY(fx->Dialogs.Shown.empty());
@@ -420,12 +406,12 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, written);
         const QString load = folder + "/quelle.sudoku";
-        writeFile(load, kFullFile);
+        QVERIFY(writeFileBytes(load, kFullFile));
         QVERIFY(Form1->EditorLoadPuzzle(load));
         fx->Dialogs.NextFileName = folder + "/" + chosen;
         Form1->BTC_SpeichernClick();
         QVERIFY(fx->Dialogs.Shown.empty());
-        QCOMPARE(readAll(folder + "/" + written), QByteArray(kFullFile));
+        QCOMPARE(fileBytes(folder + "/" + written), QByteArray(kFullFile));
         QVERIFY(chosen == written || !QFile::exists(folder + "/" + chosen));
     }
 
@@ -435,7 +421,7 @@ private slots:
         press(THitKind::MarkImage, 2, 1, 6, Qt::RightButton);
         const QString path = folder + "/teil.sudoku";
         QVERIFY(Form1->EditorSavePuzzle(path));
-        const QList<QByteArray> lines = readAll(path).split('\n');
+        const QList<QByteArray> lines = fileBytes(path).split('\n');
         QCOMPARE(lines.size(), 10);
         QCOMPARE(lines[0], QByteArray("Ef```````\r"));
         QCOMPARE(lines[8], QByteArray("`````````\r"));
@@ -453,15 +439,15 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, overwritten);
         const QString path = folder + "/alt.sudoku";
-        writeFile(path, "alt");
+        QVERIFY(writeFileBytes(path, "alt"));
         press(THitKind::MarkImage, 1, 1, 1, Qt::LeftButton);
         fx->Dialogs.NextFileName = path;
         fx->Dialogs.Answers.push_back(answer);
         Form1->BTC_SpeichernClick();
         QCOMPARE(fx->Dialogs.Texts(), QStringList{"Datei überschreiben ?"});
         QCOMPARE(fx->Dialogs.Shown[0].Buttons, TMsgDlgButtons::YesNo);
-        QCOMPARE(readAll(path).startsWith("A````"), overwritten);
-        QCOMPARE(readAll(path) == "alt", !overwritten);
+        QCOMPARE(fileBytes(path).startsWith("A````"), overwritten);
+        QCOMPARE(fileBytes(path) == "alt", !overwritten);
     }
 
     // The program asks about an existing file itself, for the name it really
@@ -469,7 +455,7 @@ private slots:
     void saveDialogLeavesTheQuestionToTheEditor()
     {
         const QString path = folder + "/vorhanden.sudoku";
-        writeFile(path, "alt");
+        QVERIFY(writeFileBytes(path, "alt"));
         QStringList boxes;
         bool gaveUp = false;
         QTimer poll;
@@ -536,7 +522,7 @@ private slots:
         if (!disk.Ready())
             QSKIP("a small tmpfs needs root");
         const QString path = disk.FilePath("alt.sudoku");
-        writeFile(path, kFullFile);
+        QVERIFY(writeFileBytes(path, kFullFile));
         disk.Fill();
         press(THitKind::MarkImage, 1, 1, 1, Qt::LeftButton);
         fx->Dialogs.NextFileName = path;
@@ -546,7 +532,7 @@ private slots:
                  (QStringList{"Datei überschreiben ?",
                               QString("Die Datei \"%1\" konnte nicht gespeichert werden.")
                                   .arg(QDir::toNativeSeparators(path))}));
-        QCOMPARE(readAll(path), QByteArray(kFullFile));
+        QCOMPARE(fileBytes(path), QByteArray(kFullFile));
         QCOMPARE(disk.Names(), QStringList{"alt.sudoku"});
     }
 
@@ -577,7 +563,7 @@ private slots:
         for (int y = 0; y < 9; ++y)
             full << puzzle.mid(9 * y, 9);
         const QString load = folder + "/vorgabe.sudoku";
-        writeFile(load, builtinGivens().join("\r\n").toLatin1());
+        QVERIFY(writeFileBytes(load, builtinGivens().join("\r\n").toLatin1()));
         QVERIFY(Form1->EditorLoadPuzzle(load));
         Form1->BTC_TestenClick();
         QCOMPARE(fx->Dialogs.Texts(), QStringList{"keinen Fehler gefunden"});
@@ -589,7 +575,7 @@ private slots:
         fx->Dialogs.NextFileName = path;
         Form1->BTC_SpeichernClick();
         QVERIFY(fx->Dialogs.Shown.empty());
-        QCOMPARE(readAll(path), (full.join("\r\n") + "\r\n").toLatin1());
+        QCOMPARE(fileBytes(path), (full.join("\r\n") + "\r\n").toLatin1());
     }
 
     void contradictionBlocksSaving()

@@ -69,10 +69,7 @@ private slots:
 
     void init()
     {
-        fx->Dialogs.Shown.clear();
-        fx->Dialogs.Answers.clear();
-        fx->Dialogs.DefaultAnswer = mrOk;
-        Form1->HelpCursor = 0;
+        fx->BeginTest();
         Form1->GameRunning = false;
         Form1->Paused = false;
         Form1->StopRequested = false;

@@ -25,14 +25,6 @@ class TstHostileSettings : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestFixture> fx;
 
-    void freshStart()
-    {
-        fx->DestroyWindows();
-        fx->ClearSettings();
-        RegWriteInteger("Disclaimer", 1);
-        fx->Dialogs.Shown.clear();
-        fx->CreateWindows();
-    }
     void finish()
     {
         Form1->hide();
@@ -48,6 +40,7 @@ private slots:
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kPrimary);
     }
     void cleanupTestCase() { fx.reset(); }
+    void init() { fx->BeginTest(); }
 
     void fitToAreas_data()
     {
@@ -128,7 +121,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QRect, placed);
-        freshStart();
+        fx->FreshStart(true);
         RegWriteInteger("Window1Left", left);
         RegWriteInteger("Window1Top", top);
         RegWriteInteger("Window1Width", width);
@@ -159,7 +152,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        freshStart();
+        fx->FreshStart(true);
         RegWriteString("Nickname", stored);
         fx->RunStartupTo(160);
         QCOMPARE(FormOpt->NickName->text(), shown);
@@ -170,7 +163,7 @@ private slots:
 
     void typedLongNicknameStillWarns()
     {
-        freshStart();
+        fx->FreshStart(true);
         fx->RunStartupTo(160);
         fx->Dialogs.Shown.clear();
         FormOpt->NickName->setText(QStringLiteral("Ein viel zu langer Name"));

@@ -121,6 +121,7 @@ private slots:
             NETZ->SetListenerActive(false);
         fx.reset();
     }
+    void init() { fx->BeginTest(); }
 
     void startScreen()
     {

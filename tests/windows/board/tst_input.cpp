@@ -95,8 +95,7 @@ private slots:
 
     void init()
     {
-        fx->Dialogs.Shown.clear();
-        Form1->HelpCursor = 0;
+        fx->BeginTest();
         Form1->EditorMode = false;
         Form1->GameRunning = false;
         Form1->Paused = false;

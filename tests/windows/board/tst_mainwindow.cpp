@@ -68,23 +68,15 @@ class TstMainWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestFixture> fx;
 
-    void freshStart(bool acceptedTerms)
-    {
-        fx->DestroyWindows();
-        fx->ClearSettings();
-        if (acceptedTerms)
-            RegWriteInteger("Disclaimer", 1);
-        fx->Dialogs.Shown.clear();
-        fx->CreateWindows();
-    }
 
 private slots:
     void initTestCase() { fx = std::make_unique<TTestFixture>(); }
     void cleanupTestCase() { fx.reset(); }
+    void init() { fx->BeginTest(); }
 
     void everyWindowExistsAfterCreation()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         QVERIFY(Form1 && NETZ && Trace && Vorgabe && Disclaimer && FormOpt && FormGO && FormMeld && FormStart);
         QCOMPARE(Form1->SplashTimer->interval(), 10);
         QVERIFY(Form1->SplashTimer->isActive());
@@ -99,7 +91,7 @@ private slots:
 
     void splashIsShownFirst()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         Form1->show();
         QCOMPARE(Form1->size(), QSize(600, 220));
         QVERIFY(Form1->LogoPic->isVisible());
@@ -111,7 +103,7 @@ private slots:
 
     void freshStoreGetsEveryDefaultWritten()
     {
-        freshStart(false);
+        fx->FreshStart(false);
         QVERIFY(!QFile::exists(SettingsFilePath()));
         fx->RunStartupTo(150);
         // With no "Disclaimer" stored the terms window holds the start-up.
@@ -163,7 +155,7 @@ private slots:
 
     void storedValuesAreApplied()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         RegWriteInteger("Spielart", 3);
         RegWriteInteger("AnzMerker", 7);
         RegWriteInteger("Window1Width", 760);
@@ -196,7 +188,7 @@ private slots:
         QFETCH(int, gameLevel);
         QFETCH(int, webLevel);
         QFETCH(int, storedAfter);
-        freshStart(true);
+        fx->FreshStart(true);
         RegWriteInteger("level", storedLevel);
         fx->RunStartupTo(160);
         QCOMPARE(FormGO->GetLevel(), gameLevel);
@@ -209,7 +201,7 @@ private slots:
 
     void secondInstanceIsRefused()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         RegWriteInteger("Window1Width", 777);
         QLockFile other(InstanceLockPath());
         QVERIFY(other.tryLock(0));
@@ -226,7 +218,7 @@ private slots:
 
     void staleLockIsTakenOver()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         // A lock file left by a process that has ended.
         QProcess p;
         p.start("/bin/true");
@@ -281,7 +273,7 @@ private slots:
         char held = 0;
         QCOMPARE(read(ready[0], &held, 1), ssize_t(1));
         QCOMPARE(held, '1');
-        freshStart(true);
+        fx->FreshStart(true);
         fx->RunStartupTo(60);
         const bool second = Form1->SecondInstance;
         const bool holds = Form1->HoldsInstanceLock();
@@ -300,7 +292,7 @@ private slots:
 
     void closingDuringStartupStoresNoGeometry()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         RegWriteInteger("Window1Left", 333);
         fx->RunStartupTo(30);
         Form1->move(5, 5);
@@ -310,7 +302,7 @@ private slots:
 
     void closeQueryStoresGeometry()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         fx->RunStartupTo(160);
         Form1->resize(1100, 800);
         Form1->close();
@@ -320,7 +312,7 @@ private slots:
 
     void closeButtonAsks()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         fx->RunStartupTo(160);
         Form1->show();
         fx->Dialogs.Answers = {mrNo};
@@ -336,7 +328,7 @@ private slots:
 
     void decliningTheTermsEndsWithoutStoring()
     {
-        freshStart(false);
+        fx->FreshStart(false);
         fx->RunStartupTo(150);
         QVERIFY(Disclaimer->isVisible());
         Disclaimer->close(); // title bar
@@ -381,7 +373,7 @@ private slots:
 
     void keypadEventReachesWidgetTranslated()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         QLineEdit edit;
         edit.show();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::KeypadModifier, QString());
@@ -395,7 +387,7 @@ private slots:
 
     void controlTagsAndHelpCursor()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         TLabel label;
         label.Tag = 42;
         TImage image;
@@ -429,7 +421,7 @@ private slots:
 
     void hoverTracking()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         QPoint pos(10, 10);
         SetCursorPosSource([&pos] { return pos; });
         TLabel cell;
@@ -448,7 +440,7 @@ private slots:
 
     void chatEditWarnsPast35()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         fx->Dialogs.Shown.clear();
         Form1->Edit1->setText(QString(35, 'x'));
         QVERIFY(fx->Dialogs.Shown.empty());
@@ -461,7 +453,7 @@ private slots:
 
     void shortcutsAndTraceToggle()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         QCOMPARE(Form1->LogBoxonoff1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
         QCOMPARE(Form1->TippOn1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(Form1->Drucken1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -474,7 +466,7 @@ private slots:
 
     void visibleFormsMask()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         QCOMPARE(Form1->VisibleFormsMask(), 0);
         Vorgabe->show();
         FormOpt->show();
@@ -491,7 +483,7 @@ private slots:
 
     void typedCodeIsLoadedWithoutRotation()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         fx->RunStartupTo(160);
         Form1->SinglePlayerGame = true;
         const QString puzzle = QString::fromLatin1(kBuiltinPuzzles[2][5]);
@@ -506,7 +498,7 @@ private slots:
 
     void badTypedCodeGivesMessageAndNoGame()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         fx->RunStartupTo(160);
         Form1->SinglePlayerGame = true;
         Form1->LoadPuzzleString(QString::fromLatin1(kBuiltinPuzzles[0][0]));
@@ -523,7 +515,7 @@ private slots:
 
     void multiPlayerGameIgnoresTypedCode()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         fx->RunStartupTo(160);
         Form1->SinglePlayerGame = false;
         FormGO->SetLevel(1);
@@ -542,7 +534,7 @@ private slots:
 
     void builtinPuzzleIsTransformed()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         fx->RunStartupTo(160);
         Form1->SinglePlayerGame = true;
         Vorgabe->SpielVorgabe->clear();
@@ -570,7 +562,7 @@ private slots:
 
     void importFileRoute()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         const QString dir = fx->Dir() + "/import";
         QDir().mkpath(dir);
         const QString s = QString::fromLatin1(kBuiltinPuzzles[1][2]);
@@ -627,7 +619,7 @@ private slots:
 
     void boardQueries()
     {
-        freshStart(true);
+        fx->FreshStart(true);
         for (int k = 0; k <= 8; ++k)
             for (int x = 1; x <= 9; ++x)
                 for (int y = 1; y <= 9; ++y)
@@ -668,7 +660,7 @@ public:
 
 void TstMainWindow::derivedLabelWithOtherNameIsNotALabel()
 {
-    freshStart(true);
+    fx->FreshStart(true);
     TDerivedLabel l;
     l.Tag = 12;
     l.setCursor(Qt::IBeamCursor);

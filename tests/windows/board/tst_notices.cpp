@@ -26,6 +26,7 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         Trace->LogBox->clear();
         Trace->LastCounter = 0;
         Trace->InitTraceClock();

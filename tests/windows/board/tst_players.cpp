@@ -62,6 +62,7 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         Form1->ResetPlayers();
         for (int p = 1; p <= 8; ++p) {
             player(p).SampleCount = 0;

@@ -83,6 +83,7 @@ private slots:
         fx.reset();
         sound.reset();
     }
+    void init() { fx->BeginTest(); }
 
     void everyPlayIsHeardWhole_data()
     {

@@ -73,6 +73,20 @@ bool TScriptedDialogs::ChooseColor(QWidget *, QColor &color)
     return true;
 }
 
+void TScriptedDialogs::Reset()
+{
+    Shown.clear();
+    Answers.clear();
+    DefaultAnswer = mrOk;
+    WhileAsked = nullptr;
+    Withdrawn.clear();
+    NextFileName.clear();
+    NextColor = QColor();
+    ColorConfirmed = false;
+    m_open = false;
+    m_withdrawn = false;
+}
+
 QStringList TScriptedDialogs::Texts() const
 {
     QStringList out;
@@ -143,4 +157,23 @@ void TTestFixture::ClearSettings()
 {
     RegForget();
     QFile::remove(SettingsFilePath());
+}
+
+void TTestFixture::FreshStart(bool acceptedTerms, const std::function<void()> &beforeWindows)
+{
+    DestroyWindows();
+    ClearSettings();
+    if (acceptedTerms)
+        RegWriteInteger(QStringLiteral("Disclaimer"), 1);
+    if (beforeWindows)
+        beforeWindows();
+    Dialogs.Shown.clear();
+    CreateWindows();
+}
+
+void TTestFixture::BeginTest()
+{
+    Dialogs.Reset();
+    if (Form1)
+        Form1->HelpCursor = 0;
 }

@@ -43,6 +43,8 @@ public:
     int AskWithdrawable(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
     void Withdraw() override;
     QStringList Texts() const;
+    // Back to the start: nothing shown, nothing queued, every answer the default.
+    void Reset();
 
 private:
     int nextAnswer();
@@ -79,6 +81,14 @@ public:
     void RunStartupTo(int step);
     // Deletes the settings file: the next reads find an empty store.
     void ClearSettings();
+    // The program started anew on an empty settings store, the terms of use
+    // accepted or not, with what beforeWindows writes to the store; no text
+    // shown yet.
+    void FreshStart(bool acceptedTerms, const std::function<void()> &beforeWindows = {});
+    // What every window test calls first in its init(): the scripted dialogs
+    // back to their start and no help cursor, so a test function begins as
+    // the first did, whatever the one before it left (a failed one too).
+    void BeginTest();
 
 private:
     TTestEnv m_env;

@@ -8,6 +8,7 @@
 #include "board/USonstiges_Desktop.h"
 #include "common/GameEndChecks.h"
 #include "common/RealMessageBoxes.h"
+#include "common/TestFiles.h"
 #include "competitions/UChallenge.h"
 #include "files/UCompetitionFile.h"
 #include "net/UNETZ.h"
@@ -54,15 +55,7 @@ void writeFile(const QString &name, const QString &password, int stages, int mod
 
 TIniFile readFile(const QString &name, int mode = 10)
 {
-    TIniFile ini(filePath(name, mode));
-    ini.Load();
-    return ini;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return loadedIni(filePath(name, mode));
 }
 
 QStringList rowTexts(const QTreeWidgetItem *row)
@@ -76,13 +69,6 @@ QStringList rowTexts(const QTreeWidgetItem *row)
 int32_t backgroundOf(const QTreeWidgetItem *row)
 {
     return ColorToBGR(row->background(0).color());
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // Runs fn while no file may grow beyond the given size, so every save fails.
@@ -168,10 +154,7 @@ private slots:
     void cleanupTestCase() { fx.reset(); }
     void init()
     {
-        fx->Dialogs.Shown.clear();
-        fx->Dialogs.Answers.clear();
-        fx->Dialogs.DefaultAnswer = mrOk;
-        Form1->HelpCursor = 0;
+        fx->BeginTest();
     }
     void cleanup()
     {
@@ -285,7 +268,7 @@ private slots:
                     ini.WriteString("Etappe", "Anna", QString::number(file + 4));
             });
         if (file == 2) {
-            QByteArray bytes = bytesOf(filePath("c"));
+            QByteArray bytes = fileBytes(filePath("c"));
             bytes.replace("30*1234*1", "90*1234*1");
             QFile f(filePath("c"));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -342,16 +325,16 @@ private slots:
         QCOMPARE(FormCha->Tree->topLevelItemCount(), 1);
         QCOMPARE(FormCha->Tree->topLevelItem(0)->text(0), QString("neu"));
         // No keeps the old file byte for byte; Yes replaces it.
-        const QByteArray before = bytesOf(filePath("neu"));
+        const QByteArray before = fileBytes(filePath("neu"));
         fx->Dialogs.Answers = {mrNo};
         FormCha->neu_CClick();
         QCOMPARE(fx->Dialogs.Texts(), QStringList{"Datei schon vorhanden.\r\nDatei überschreiben ?"});
-        QCOMPARE(bytesOf(filePath("neu")), before);
+        QCOMPARE(fileBytes(filePath("neu")), before);
         fx->Dialogs.Answers = {mrYes};
         FormCha->Passwort->setText("");
         // A valid file is overwritten only with its password.
         QVERIFY(!FormCha->CreateChallengeFile());
-        QCOMPARE(bytesOf(filePath("neu")), before);
+        QCOMPARE(fileBytes(filePath("neu")), before);
         FormCha->Passwort->setText("pw");
         QVERIFY(FormCha->CreateChallengeFile());
         QVERIFY(VerifyChecksum(readFile("neu"), "Spiele"));
@@ -566,21 +549,21 @@ private slots:
         QCOMPARE(ini.ReadString("0001", "Bert", ""), QString("10*100*1"));
 
         // A client holds no tournament file: it writes nothing.
-        const QByteArray before = bytesOf(filePath("cup", 20));
+        const QByteArray before = fileBytes(filePath("cup", 20));
         NETZ->MyPlayerNo = 2;
         bert.Points = 99;
         SaveStageResultsAllLink();
         QVERIFY(FormCha->RegisterStageAll());
-        QCOMPARE(bytesOf(filePath("cup", 20)), before);
+        QCOMPARE(fileBytes(filePath("cup", 20)), before);
         NETZ->MyPlayerNo = 1;
 
         // A tampered file is not made valid by the host either.
         QByteArray forged = before;
         forged.replace("40*321*1", "90*321*1");
-        writeBytes(filePath("cup", 20), forged);
+        QVERIFY(writeFileBytes(filePath("cup", 20), forged));
         QVERIFY(!FormCha->SaveStageResultsAll());
         QVERIFY(!FormCha->RegisterStageAll());
-        QCOMPARE(bytesOf(filePath("cup", 20)), forged);
+        QCOMPARE(fileBytes(filePath("cup", 20)), forged);
     }
 
     void endRule()
@@ -605,8 +588,8 @@ private slots:
         writeFile("c", "pw", 1);
         openChallenge("c", "");
         QVERIFY(FormCha->bt_start->isEnabled());
-        QByteArray bytes = bytesOf(filePath("c"));
-        writeBytes(filePath("c"), bytes.replace("[Etappe]", "[Etappe]\r\nAnna=0000"));
+        QByteArray bytes = fileBytes(filePath("c"));
+        QVERIFY(writeFileBytes(filePath("c"), bytes.replace("[Etappe]", "[Etappe]\r\nAnna=0000")));
         FormCha->start_CClick();
         QCOMPARE(fx->Dialogs.Texts(), QStringList{"Datei ungültig.\r\nDaten werden nicht gespeichert!"});
         QVERIFY(!FormCha->ChallengeActive);
@@ -621,12 +604,12 @@ private slots:
         openChallenge("c", "pw");
         FormCha->start_CClick();
         QVERIFY(FormCha->NeedNewGame);
-        const QByteArray forged = bytesOf(filePath("c")) + "[0001]\r\nAnna=999*1*0\r\n";
-        writeBytes(filePath("c"), forged);
+        const QByteArray forged = fileBytes(filePath("c")) + "[0001]\r\nAnna=999*1*0\r\n";
+        QVERIFY(writeFileBytes(filePath("c"), forged));
         FormGO->BTC_StartenClick();
         // No stage code, no registration, no game.
         QVERIFY(fx->Dialogs.Texts().contains("Datei ungültig.\r\nDaten werden nicht gespeichert!"));
-        QCOMPARE(bytesOf(filePath("c")), forged);
+        QCOMPARE(fileBytes(filePath("c")), forged);
         for (int i = 0; i < 6; ++i)
             NETZ->StartTimerTimer();
         QVERIFY(!Form1->GameRunning);
@@ -638,13 +621,13 @@ private slots:
         openChallenge("c", "");
         FormCha->start_CClick();
         runStart();
-        QByteArray forged = bytesOf(filePath("c"));
+        QByteArray forged = fileBytes(filePath("c"));
         forged.replace("Anna=0*0*0", "Anna=500*1*0");
-        writeBytes(filePath("c"), forged);
+        QVERIFY(writeFileBytes(filePath("c"), forged));
         fx->Dialogs.Shown.clear();
         finishGame(40);
         // The result is dropped without a word.
-        QCOMPARE(bytesOf(filePath("c")), forged);
+        QCOMPARE(fileBytes(filePath("c")), forged);
         QVERIFY(!fx->Dialogs.Texts().contains("Datei ungültig.\r\nDaten werden nicht gespeichert!"));
     }
 
@@ -652,11 +635,11 @@ private slots:
     {
         writeFile("c", "pw", 1);
         openChallenge("c", "pw");
-        const QByteArray before = bytesOf(filePath("c"));
+        const QByteArray before = fileBytes(filePath("c"));
         bool saved = true;
         withFileSizeLimit(16, [&] { saved = FormCha->SaveStageResult("0001", 1, 2, 3); });
         QVERIFY(!saved);
-        QCOMPARE(bytesOf(filePath("c")), before);
+        QCOMPARE(fileBytes(filePath("c")), before);
         QCOMPARE(fx->Dialogs.Shown.size(), size_t(1));
         QVERIFY(fx->Dialogs.Shown[0].Text.startsWith("Die Datei \""));
         QVERIFY(fx->Dialogs.Shown[0].Text.contains("konnte nicht gespeichert werden."));
@@ -678,30 +661,30 @@ private slots:
         });
         openChallenge("c", "falsch");
         QVERIFY(!FormCha->bt_clear->isEnabled());
-        const QByteArray before = bytesOf(filePath("c"));
+        const QByteArray before = fileBytes(filePath("c"));
         fx->Dialogs.DefaultAnswer = mrYes;
         FormCha->ClearClick();
-        QCOMPARE(bytesOf(filePath("c")), before);
+        QCOMPARE(fileBytes(filePath("c")), before);
 
         // With the password it is enabled; a file changed since then is left alone.
         FormCha->Passwort->setText("pw");
         QVERIFY(FormCha->bt_clear->isEnabled());
         QByteArray forged = before;
         forged.replace("4*5*6", "9*5*6");
-        writeBytes(filePath("c"), forged);
+        QVERIFY(writeFileBytes(filePath("c"), forged));
         FormCha->ClearClick();
-        QCOMPARE(bytesOf(filePath("c")), forged);
+        QCOMPARE(fileBytes(filePath("c")), forged);
         QVERIFY(!FormCha->bt_clear->isEnabled());
 
         // On the intact file No keeps everything and Yes keeps only the stages.
-        writeBytes(filePath("c"), before);
+        QVERIFY(writeFileBytes(filePath("c"), before));
         FormCha->Refresh();
         QVERIFY(FormCha->bt_clear->isEnabled());
         fx->Dialogs.Shown.clear();
         fx->Dialogs.Answers = {mrNo};
         FormCha->ClearClick();
         QCOMPARE(fx->Dialogs.Texts(), QStringList{"Alle Spieler aus Datei löschen?"});
-        QCOMPARE(bytesOf(filePath("c")), before);
+        QCOMPARE(fileBytes(filePath("c")), before);
         FormCha->ClearClick();
         TIniFile ini = readFile("c");
         QVERIFY(VerifyChecksum(ini, "Spiele"));
@@ -739,8 +722,8 @@ private slots:
     {
         writeFile("b-serie", "", 2);
         writeFile("a-kaputt", "", 1);
-        QByteArray bytes = bytesOf(filePath("a-kaputt"));
-        writeBytes(filePath("a-kaputt"), bytes + "\r\n");
+        QByteArray bytes = fileBytes(filePath("a-kaputt"));
+        QVERIFY(writeFileBytes(filePath("a-kaputt"), bytes + "\r\n"));
         writeFile("turnier", "", 1, 20);
         openChallenge("");
         QCOMPARE(FormCha->Tree->topLevelItemCount(), 2);
@@ -791,7 +774,7 @@ private slots:
                                               {"ende", FormCha->bt_ende}};
         TLabel *label = buttons.value(button);
         QVERIFY(label->isEnabled());
-        const QByteArray before = bytesOf(filePath("c", mode));
+        const QByteArray before = fileBytes(filePath("c", mode));
         FormInfo->hide();
         Form1->HelpCursor = -20;
         QTest::mouseClick(label, Qt::LeftButton);
@@ -805,7 +788,7 @@ private slots:
         QVERIFY(!Form1->GameStarting);
         QCOMPARE(FormCha->ChallengeName->text(), QString("c"));
         QVERIFY2(fx->Dialogs.Shown.empty(), qPrintable(fx->Dialogs.Texts().join('|')));
-        QCOMPARE(bytesOf(filePath("c", mode)), before);
+        QCOMPARE(fileBytes(filePath("c", mode)), before);
         FormInfo->hide();
     }
 
@@ -973,7 +956,7 @@ private slots:
         writeFile("klein", "", 1, 10);
         writeFile("Gross", "", 1, 10);
         QVERIFY(QFile::rename(filePath("Gross"), ProgramDir() + "/Gross.CHALLENGE"));
-        writeBytes(ProgramDir() + "/Mix.Challenge", bytesOf(filePath("klein")));
+        QVERIFY(writeFileBytes(ProgramDir() + "/Mix.Challenge", fileBytes(filePath("klein"))));
         openChallenge("");
         QCOMPARE(FormCha->Tree->topLevelItemCount(), 1);
         QCOMPARE(FormCha->Tree->topLevelItem(0)->text(0), QString("klein"));

@@ -28,8 +28,8 @@ private slots:
     void cleanupTestCase() { fx.reset(); }
     void init()
     {
+        fx->BeginTest();
         fx->ClearSettings();
-        fx->Dialogs.ColorConfirmed = false;
     }
 
     void windowTexts()

@@ -6,6 +6,7 @@
 #include "board/UQuadrivo_Builtin.h"
 #include "common/GameEndChecks.h"
 #include "common/RealMessageBoxes.h"
+#include "common/TestFiles.h"
 #include "competitions/Ughost.h"
 #include "files/UCompetitionFile.h"
 #include "files/UGhostData.h"
@@ -79,9 +80,7 @@ bool ghostCellEntered()
 
 TIniFile readFile(const QString &name)
 {
-    TIniFile ini(path(name));
-    ini.Load();
-    return ini;
+    return loadedIni(path(name));
 }
 
 TBoardLayer layerOf(const QString &feld)
@@ -130,10 +129,7 @@ private slots:
     void cleanupTestCase() { fx.reset(); }
     void init()
     {
-        fx->Dialogs.Shown.clear();
-        fx->Dialogs.Answers.clear();
-        fx->Dialogs.DefaultAnswer = mrOk;
-        Form1->HelpCursor = 0;
+        fx->BeginTest();
         FormGhost->Passwort->clear();
         FormGhost->DateiName->clear();
     }

@@ -238,7 +238,7 @@ protected:
 
     void ResetGameTest()
     {
-        fx->Dialogs.Shown.clear();
+        fx->BeginTest();
         ClearGameState();
         NETZ->BindAddress = QStringLiteral("127.0.0.1");
         NETZ->Port = port;

@@ -110,6 +110,7 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         NETZ->SetListenerActive(false);
         NETZ->BindAddress = QStringLiteral("127.0.0.1");
         NETZ->Port = FreeLoopbackPort();

@@ -203,6 +203,7 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         NETZ->SetListenerActive(false);
         NETZ->SendTimer->stop();
         NETZ->BindAddress = kHost;
@@ -232,7 +233,6 @@ private slots:
         Form1->ChatBox->clear();
         sent.clear();
         sounds.clear();
-        fx->Dialogs.Shown.clear();
         Trace->cb_telegramm_out->setChecked(true);
         Trace->cb_telegramm_in->setChecked(true);
         Trace->LogBox->clear();

@@ -3,6 +3,7 @@
 // folder. Outgoing datagrams are captured, never sent.
 #include "common/Fixture.h"
 #include "board/UQuadrivo.h"
+#include "common/TestFiles.h"
 #include "net/UNETZ.h"
 #include "net/USucheSpiele.h"
 #include "screens/UOptionen.h"
@@ -40,17 +41,8 @@ class TstSearch : public QObject {
     std::vector<TSent> sent;
     TFormSucheSpiele *w = nullptr;
 
-    void writeFile(const QByteArray &bytes)
-    {
-        QFile f(TFormSucheSpiele::ServerFileName());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray fileBytes()
-    {
-        QFile f(TFormSucheSpiele::ServerFileName());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeFile(const QByteArray &bytes) { QVERIFY(writeFileBytes(TFormSucheSpiele::ServerFileName(), bytes)); }
+    QByteArray serverFileBytes() { return fileBytes(TFormSucheSpiele::ServerFileName()); }
     QStringList column(int c)
     {
         QStringList out;
@@ -79,6 +71,7 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         QFile::remove(TFormSucheSpiele::ServerFileName());
         NETZ->SetListenerActive(false);
         NETZ->BindAddress = QStringLiteral("127.0.0.1");
@@ -96,7 +89,6 @@ private slots:
         w->show();
         w->Tab_HeimNWClick(w->Tab_Intranet);
         sent.clear();
-        fx->Dialogs.Shown.clear();
     }
     void cleanup()
     {
@@ -279,7 +271,7 @@ private slots:
         QCOMPARE(w->RowCount(), 1);
         QCOMPARE(w->RowTexts(0), QStringList({"unbekannt", "", "", "", "unbekannt", "127.0.0.5"}));
         // Stored at once, and the host there is asked.
-        QCOMPARE(fileBytes(), QByteArray("127.0.0.5:unbekannt\r\n"));
+        QCOMPARE(serverFileBytes(), QByteArray("127.0.0.5:unbekannt\r\n"));
         const auto search = sentOfKind(akSearch);
         QCOMPARE(search.size(), size_t(1));
         QCOMPARE(search[0].Host, QString("127.0.0.5"));
@@ -289,7 +281,7 @@ private slots:
         // The host answers: its nickname goes into the file.
         w->AddOrUpdateServerItem("Anna", "Mittel (1-9)", "Leicht", "2", "wartet", "127.0.0.5");
         QCOMPARE(w->RowTexts(0), QStringList({"Anna", "Mittel (1-9)", "Leicht", "2", "wartet", "127.0.0.5"}));
-        QCOMPARE(fileBytes(), QByteArray("127.0.0.5:Anna\r\n"));
+        QCOMPARE(serverFileBytes(), QByteArray("127.0.0.5:Anna\r\n"));
         QVERIFY(fx->Dialogs.Shown.empty());
     }
 
@@ -331,7 +323,7 @@ private slots:
         writeFile(file);
         w->bt_serverClick();
         QCOMPARE(column(scAddress), QStringList({"10.0.0.5", "10.0.0.6", "10.0.0.7"}));
-        QCOMPARE(fileBytes(), file);
+        QCOMPARE(serverFileBytes(), file);
     }
 
     void missingFileLoadsNothing()
@@ -348,7 +340,7 @@ private slots:
         select(1);
         w->Delete1Click();
         QCOMPARE(column(scName), QStringList({"Anna", "Cleo"}));
-        QCOMPARE(fileBytes(), QByteArray("10.0.0.5:Anna\r\n10.0.0.7:Cleo\r\n"));
+        QCOMPARE(serverFileBytes(), QByteArray("10.0.0.5:Anna\r\n10.0.0.7:Cleo\r\n"));
         // Without a selection nothing goes.
         w->Games->clearSelection();
         w->Delete1Click();
@@ -365,7 +357,7 @@ private slots:
         select(0);
         w->Delete1Click();
         QCOMPARE(column(scName), QStringList{"Emil"});
-        QCOMPARE(fileBytes(), file);
+        QCOMPARE(serverFileBytes(), file);
     }
 
     void addingBeforeLoadingKeepsTheStoredServers()
@@ -373,7 +365,7 @@ private slots:
         writeFile("10.0.0.5:Anna\r\n10.0.0.6:Bert\r\n");
         w->NewServerEdit->setText("10.0.0.7");
         w->bt_addClick();
-        QCOMPARE(fileBytes(), QByteArray("10.0.0.7:unbekannt\r\n10.0.0.5:Anna\r\n10.0.0.6:Bert\r\n"));
+        QCOMPARE(serverFileBytes(), QByteArray("10.0.0.7:unbekannt\r\n10.0.0.5:Anna\r\n10.0.0.6:Bert\r\n"));
         QCOMPARE(w->RowCount(), 3);
     }
 
@@ -382,7 +374,7 @@ private slots:
         writeFile("10.0.0.5:unbekannt\r\n10.0.0.6:Bert\r\n");
         w->bt_serverClick();
         w->AddOrUpdateServerItem("Anna", "Profi (A-Z)", "Schwer", "13", "wartet", "10.0.0.5");
-        QCOMPARE(fileBytes(), QByteArray("10.0.0.5:Anna\r\n10.0.0.6:Bert\r\n"));
+        QCOMPARE(serverFileBytes(), QByteArray("10.0.0.5:Anna\r\n10.0.0.6:Bert\r\n"));
         // An answer that changes nothing known writes nothing more.
         QFile::remove(TFormSucheSpiele::ServerFileName());
         w->AddOrUpdateServerItem("Anna", "Profi (A-Z)", "Schwer", "13", "wartet", "10.0.0.5");
@@ -395,7 +387,7 @@ private slots:
         w->NewServerEdit->setText("10.0.0.5");
         w->bt_addClick();
         w->AddOrUpdateServerItem("Anna\r\nBert", "", "", "", "wartet", "10.0.0.5");
-        QCOMPARE(fileBytes(), QByteArray("10.0.0.5:Anna Bert\r\n"));
+        QCOMPARE(serverFileBytes(), QByteArray("10.0.0.5:Anna Bert\r\n"));
         w->bt_serverClick();
         QCOMPARE(w->RowCount(), 1);
         QCOMPARE(column(scName), QStringList{"Anna Bert"});

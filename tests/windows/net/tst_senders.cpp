@@ -66,6 +66,7 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         NETZ->SetListenerActive(false);
         NETZ->SendTimer->stop();
         NETZ->BindAddress = kHost;

@@ -4,6 +4,7 @@
 // cannot be written whole leaves the old file as it was and says so.
 #include "common/Fixture.h"
 #include "board/UQuadrivo.h"
+#include "common/TestFiles.h"
 #include "net/UNETZ.h"
 #include "net/USucheSpiele.h"
 #include "screens/UOptionen.h"
@@ -40,17 +41,8 @@ class TstServerList : public QObject {
     std::unique_ptr<TTestFixture> fx;
     TFormSucheSpiele *w = nullptr;
 
-    void writeFile(const QByteArray &bytes)
-    {
-        QFile f(TFormSucheSpiele::ServerFileName());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), qint64(bytes.size()));
-    }
-    QByteArray fileBytes()
-    {
-        QFile f(TFormSucheSpiele::ServerFileName());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeFile(const QByteArray &bytes) { QVERIFY(writeFileBytes(TFormSucheSpiele::ServerFileName(), bytes)); }
+    QByteArray serverFileBytes() { return fileBytes(TFormSucheSpiele::ServerFileName()); }
     void offer(const QString &from, const QString &name = QStringLiteral("Gast"))
     {
         w->AddOrUpdateServerItem(name, QStringLiteral("leicht (1-9)"), QStringLiteral("Normal"), QStringLiteral("3"),
@@ -85,9 +77,9 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         useDataDir(fx->Dir() + QStringLiteral("/data"));
         QFile::remove(TFormSucheSpiele::ServerFileName());
-        fx->Dialogs.Shown.clear();
         w->hide();
         w->Tab_HeimNWClick(w->Tab_HeimNW);
     }
@@ -160,7 +152,7 @@ private slots:
         writeFile(serverFile(known));
         w->bt_serverClick();
         QCOMPARE(w->RowCount(), known);
-        const QByteArray before = fileBytes();
+        const QByteArray before = serverFileBytes();
         const int forged = TFormSucheSpiele::kMaxOfferRows * 2;
         for (int i = 0; i < forged; ++i)
             offer(address(100000 + i));
@@ -168,7 +160,7 @@ private slots:
         for (int i = 0; i < known; ++i)
             QCOMPARE(w->FindServerItem(address(i)), i);
         // No offer for a new address saves anything.
-        QCOMPARE(fileBytes(), before);
+        QCOMPARE(serverFileBytes(), before);
     }
 
     void deletedRowsAreForgotten()
@@ -186,7 +178,7 @@ private slots:
         w->bt_addClick();
         NETZ->OutgoingFilter = nullptr;
         QCOMPARE(w->FindServerItem(address(1)), 2);
-        QCOMPARE(fileBytes(), serverFile(1) + serverFile(1, 2) + address(1).toLatin1() + ":unbekannt\r\n");
+        QCOMPARE(serverFileBytes(), serverFile(1) + serverFile(1, 2) + address(1).toLatin1() + ":unbekannt\r\n");
         // Clearing the list forgets all.
         w->Tab_HeimNWClick(w->Tab_HeimNW);
         QCOMPARE(w->FindServerItem(address(0)), -1);
@@ -224,7 +216,7 @@ private slots:
         QCOMPARE(w->RowTexts(count - 1).at(scStatus), QString("unbekannt"));
         QCOMPARE(w->FindServerItem(address(12345)), 12345);
         // Loading saves nothing.
-        QCOMPARE(fileBytes(), text);
+        QCOMPARE(serverFileBytes(), text);
     }
 
     // ---- a save that cannot be written whole ---------------------------------------------
@@ -249,7 +241,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
 
-        QCOMPARE(fileBytes(), old);
+        QCOMPARE(serverFileBytes(), old);
         QCOMPARE(fx->Dialogs.Shown.size(), size_t(1));
         QVERIFY(fx->Dialogs.Texts().at(0).startsWith("Die Serverliste konnte nicht gespeichert werden.\n"));
         QCOMPARE(fx->Dialogs.Shown.at(0).Type, TMsgDlgType::Error);
@@ -287,7 +279,7 @@ private slots:
             offer(address(i));
         offer(address(0), QStringLiteral("Anna"));
 
-        QCOMPARE(fileBytes(), old);
+        QCOMPARE(serverFileBytes(), old);
         QCOMPARE(fx->Dialogs.Shown.size(), size_t(1));
         QVERIFY(fx->Dialogs.Texts().at(0).startsWith("Die Serverliste konnte nicht gespeichert werden.\n"));
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "sudoku.server"}));
@@ -297,8 +289,8 @@ private slots:
         fx->Dialogs.Shown.clear();
         offer(address(1), QStringLiteral("Bert"));
         QVERIFY(fx->Dialogs.Shown.empty());
-        QVERIFY(fileBytes().startsWith(address(0).toLatin1() + ":Anna\r\n" + address(1).toLatin1() + ":Bert\r\n"));
-        QCOMPARE(fileBytes().count("\r\n"), 2 + 200);
+        QVERIFY(serverFileBytes().startsWith(address(0).toLatin1() + ":Anna\r\n" + address(1).toLatin1() + ":Bert\r\n"));
+        QCOMPARE(serverFileBytes().count("\r\n"), 2 + 200);
         w->Tab_HeimNWClick(w->Tab_HeimNW);
     }
 };

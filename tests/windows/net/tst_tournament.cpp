@@ -10,6 +10,7 @@
 #include "board/USonstiges_Desktop.h"
 #include "common/GameEndChecks.h"
 #include "common/RealMessageBoxes.h"
+#include "common/TestFiles.h"
 #include "competitions/UChallenge.h"
 #include "files/UCompetitionFile.h"
 #include "files/UIniFile.h"
@@ -75,10 +76,9 @@ void writeTournamentFile(const QString &name, const QByteArray &text)
     QVERIFY(f.Save());
 }
 
-QByteArray fileBytes(const QString &name)
+QByteArray tournamentFileBytes(const QString &name)
 {
-    QFile f(CompetitionFilePath(ProgramDir(), name, 20));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return fileBytes(CompetitionFilePath(ProgramDir(), name, 20));
 }
 
 // What slot p's queue holds, oldest first.
@@ -806,7 +806,7 @@ private slots:
         // The client's own tournament, which it looked at before it joined.
         writeTournamentFile(QStringLiteral("Eigen"),
                             fileHead() + stage(1, "SS014") + "[Etappe]\r\nGast=0001\r\n[0001]\r\nGast=9*99*9\r\n");
-        const QByteArray own = fileBytes(QStringLiteral("Eigen"));
+        const QByteArray own = tournamentFileBytes(QStringLiteral("Eigen"));
         FormOpt->NickName->setText(QStringLiteral("Gast"));
         FormStart->PlayMode = 20;
         FormCha->SetupTournament();
@@ -905,7 +905,7 @@ private slots:
         client.Script.Send(host.After[2]);
         QVERIFY(runUntil([&] { return resultRows() == host.Rows[2]; }, 3000));
         expectHosts(host.Rows[2], tree2);
-        QCOMPARE(fileBytes(QStringLiteral("Eigen")), own);
+        QCOMPARE(tournamentFileBytes(QStringLiteral("Eigen")), own);
 
         NETZ->SendTimer->stop();
         Form1->ResetPlayers();
@@ -1067,7 +1067,7 @@ private slots:
         // The client holds a tournament file of the same name, its password
         // empty as the one typed: its own window would let it clear it.
         writeTournamentFile(QStringLiteral("Herbst"), severalStages());
-        const QByteArray before = fileBytes(QStringLiteral("Herbst"));
+        const QByteArray before = tournamentFileBytes(QStringLiteral("Herbst"));
         becomeClient();
         FormCha->Passwort->setText(QString());
         {
@@ -1079,7 +1079,7 @@ private slots:
         fx->Dialogs.DefaultAnswer = mrYes;
         FormCha->ClearClick();
         fx->Dialogs.DefaultAnswer = mrOk;
-        QCOMPARE(fileBytes(QStringLiteral("Herbst")), before);
+        QCOMPARE(tournamentFileBytes(QStringLiteral("Herbst")), before);
         // A lock after the window was hidden keeps it locked as well.
         FormCha->hide();
         deliver(header(QStringLiteral("Herbst"), 2, kTournamentLock));

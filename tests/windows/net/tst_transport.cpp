@@ -121,6 +121,7 @@ private slots:
 
     void init()
     {
+        fx->BeginTest();
         NETZ->SetListenerActive(false);
         NETZ->SendTimer->stop();
         NETZ->BindAddress = QStringLiteral("127.0.0.1");
@@ -140,7 +141,6 @@ private slots:
         sent.clear();
         dispatched.clear();
         dispatchedPeers.clear();
-        fx->Dialogs.Shown.clear();
         Trace->cb_telegramm_out->setChecked(true);
         Trace->cb_telegramm_in->setChecked(true);
         Trace->LogBox->clear();

@@ -144,6 +144,7 @@ private slots:
     }
     void init()
     {
+        fx->BeginTest();
         server = std::make_unique<TWebStandIn>();
         qputenv("SUDOKU_SERVER_URL", server->BaseUrl().toLatin1());
         ReloadSudokuEnv();

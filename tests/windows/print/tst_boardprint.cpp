@@ -124,6 +124,7 @@ private slots:
     }
     void init()
     {
+        fx->BeginTest();
         boards = TBoards();
         for (int x = 1; x <= 9; ++x)
             for (int y = 1; y <= 9; ++y)

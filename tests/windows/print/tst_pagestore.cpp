@@ -66,7 +66,11 @@ private slots:
         qunsetenv("SUDOKU_PRINT_PDF");
         ReloadSudokuEnv();
     }
-    void init() { QFile::remove(pdf); }
+    void init()
+    {
+        fx->BeginTest();
+        QFile::remove(pdf);
+    }
 
     void storeKeepsPagesBackToBack()
     {

@@ -55,6 +55,7 @@ private slots:
     void initTestCase() { fx = std::make_unique<TTestFixture>(); }
     void init()
     {
+        fx->BeginTest();
         pv = std::make_unique<TPrintPreview>();
         pv->resize(400, 300);
         pv->show();

@@ -116,6 +116,7 @@ private slots:
     }
     void init()
     {
+        fx->BeginTest();
         if (!cups || !cups->Ready())
             QSKIP("no private print server");
         cups->RemoveAllQueues();

@@ -55,6 +55,7 @@ class TstGameEnd : public QObject {
 private slots:
     void initTestCase() { fx = std::make_unique<TTestFixture>(); }
     void cleanupTestCase() { fx.reset(); }
+    void init() { fx->BeginTest(); }
 
     // ---- end of game -------------------------------------------------------------
 

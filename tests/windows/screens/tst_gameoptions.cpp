@@ -171,6 +171,7 @@ private slots:
         SetHelpTopicObserver(nullptr);
         fx.reset();
     }
+    void init() { fx->BeginTest(); }
     void cleanup()
     {
         if (Form1)

@@ -149,6 +149,7 @@ private slots:
     }
     void init()
     {
+        fx->BeginTest();
         resetWindows();
         QVERIFY(Form1->brett->isVisible());
     }

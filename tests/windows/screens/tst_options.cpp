@@ -45,6 +45,7 @@ private slots:
         fx = std::make_unique<TTestFixture>();
     }
     void cleanupTestCase() { fx.reset(); }
+    void init() { fx->BeginTest(); }
     void cleanup()
     {
         if (Form1)

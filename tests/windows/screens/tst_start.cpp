@@ -90,14 +90,10 @@ class TstStart : public QObject {
 
     void freshStart(bool acceptedTerms)
     {
-        fx->DestroyWindows();
-        fx->ClearSettings();
-        if (acceptedTerms)
-            RegWriteInteger("Disclaimer", 1);
         // The listener binds to loopback on a port of this test's own.
-        RegWriteString("Port", QString::number(30000 + QCoreApplication::applicationPid() % 20000));
-        fx->Dialogs.Shown.clear();
-        fx->CreateWindows();
+        fx->FreshStart(acceptedTerms, [] {
+            RegWriteString("Port", QString::number(30000 + QCoreApplication::applicationPid() % 20000));
+        });
     }
 
     void startedProgram()
@@ -146,6 +142,7 @@ private slots:
         fx = std::make_unique<TTestFixture>();
     }
     void cleanupTestCase() { fx.reset(); }
+    void init() { fx->BeginTest(); }
 
     // ---- the terms gate ------------------------------------------------------
 

@@ -29,6 +29,7 @@ private slots:
     void cleanupTestCase() { fx.reset(); }
     void init()
     {
+        fx->BeginTest();
         TTestFixture::Now = 5000000000LL;
         Trace->LogBox->clear();
         Trace->cb_Bingo->setChecked(false);

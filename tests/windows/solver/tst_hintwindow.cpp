@@ -193,9 +193,8 @@ private slots:
     void cleanupTestCase() { fx.reset(); }
     void init()
     {
-        fx->Dialogs.Shown.clear();
+        fx->BeginTest();
         Form1->ChatBox->clear();
-        Form1->HelpCursor = 0;
     }
 
     // ---- the window as it is built ----
