@@ -75,7 +75,8 @@ private slots:
         QFile::remove(TFormSucheSpiele::ServerFileName());
         NETZ->SetListenerActive(false);
         NETZ->BindAddress = QStringLiteral("127.0.0.1");
-        NETZ->Port = 30000 + QCoreApplication::applicationPid() % 20000;
+        NETZ->Port = FreeLoopbackPort();
+        QVERIFY(NETZ->Port > 0);
         NETZ->OutgoingFilter = [this](const QByteArray &bytes, const QString &host) {
             TSent s;
             DecodeTelegram(bytes, s.Tel);

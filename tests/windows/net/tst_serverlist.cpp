@@ -122,7 +122,8 @@ private slots:
     {
         NETZ->SetListenerActive(false);
         NETZ->BindAddress = QStringLiteral("127.0.0.1");
-        NETZ->Port = 30000 + QCoreApplication::applicationPid() % 20000;
+        NETZ->Port = FreeLoopbackPort();
+        QVERIFY(NETZ->Port > 0);
         NETZ->OutgoingFilter = [](const QByteArray &, const QString &) { return false; };
         QVERIFY(NETZ->SetListenerActive(true));
         NETZ->Tel = TTelegram();

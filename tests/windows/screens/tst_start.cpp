@@ -88,12 +88,11 @@ class TstStart : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestFixture> fx;
 
+    // The listener binds to loopback on a port free when the test began.
+    int port = 0;
     void freshStart(bool acceptedTerms)
     {
-        // The listener binds to loopback on a port of this test's own.
-        fx->FreshStart(acceptedTerms, [] {
-            RegWriteString("Port", QString::number(30000 + QCoreApplication::applicationPid() % 20000));
-        });
+        fx->FreshStart(acceptedTerms, [this] { RegWriteString("Port", QString::number(port)); });
     }
 
     void startedProgram()
@@ -140,6 +139,8 @@ private slots:
     void initTestCase()
     {
         fx = std::make_unique<TTestFixture>();
+        port = FreeLoopbackPort();
+        QVERIFY(port > 0);
     }
     void cleanupTestCase() { fx.reset(); }
     void init() { fx->BeginTest(); }
