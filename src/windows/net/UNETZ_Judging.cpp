@@ -15,7 +15,7 @@
 #include "competitions/Ughost.h"
 #include "net/UNETZ_GameLinks.h"
 #include "net/UNETZ_Judge.h"
-#include "net/UNETZ_JudgingShared.h"
+#include "net/UNETZ_JudgingSteps.h"
 #include "net/UNETZ_Rules.h"
 #include "screens/UGameOptionen.h"
 #include "screens/UOptionen.h"

@@ -1,4 +1,4 @@
-// What the judging units share: the questions about the running game and
+// The judging files' helpers: the questions about the running game and
 // the small steps on telegrams and cells.
 #pragma once
 
