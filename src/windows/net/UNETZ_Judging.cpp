@@ -13,7 +13,6 @@
 #include "board/Usounds.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
-#include "net/UNETZ_GameLinks.h"
 #include "net/UNETZ_Judge.h"
 #include "net/UNETZ_JudgingSteps.h"
 #include "net/UNETZ_Rules.h"
@@ -28,23 +27,6 @@
 #include <algorithm>
 
 using namespace NetJudging;
-
-// ---- the calls into windows that do not offer them yet ------------------------
-
-void SaveStageResultsAllLink()
-{
-    // Only the host holds the tournament file; the challenge window checks that.
-    if (FormCha && !FormCha->SaveStageResultsAll())
-        TraceCat(5, QStringLiteral("TURNIER: Ergebnisse nicht gespeichert"));
-}
-
-void SaveStageResultLink(const QString &stage, int points, int64_t tenths, int errors)
-{
-    // An invalid file drops the result without a message.
-    if (FormCha && !FormCha->SaveStageResult(stage, points, static_cast<int32_t>(tenths), errors))
-        TraceCat(9, QStringLiteral("CHALLENGE: Ergebnis nicht gespeichert"));
-}
-
 
 // ---- senders ---------------------------------------------------------------------
 

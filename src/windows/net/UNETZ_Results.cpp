@@ -10,7 +10,6 @@
 #include "board/Usounds.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
-#include "net/UNETZ_GameLinks.h"
 #include "net/UNETZ_JudgingSteps.h"
 #include "net/UNETZ_Rules.h"
 #include "screens/UGameOptionen.h"
@@ -318,10 +317,15 @@ void TNETZ::OnEndOfGame()
         FormSpielEnde->TablePending = true;
     if (FormCha && FormCha->TournamentActive) {
         TraceCat(5, QStringLiteral("TURNIER: Schreibe Daten"));
-        SaveStageResultsAllLink();
+        // Only the host holds the tournament file; the challenge window checks that.
+        if (!FormCha->SaveStageResultsAll())
+            TraceCat(5, QStringLiteral("TURNIER: Ergebnisse nicht gespeichert"));
     } else if (FormCha && FormCha->ChallengeActive) {
         TraceCat(9, QStringLiteral("CHALLENGE: Schreibe Daten"));
-        SaveStageResultLink(FormCha->StageNr, table[1].Points, Form1->ElapsedTenths, table[1].Errors);
+        // An invalid file drops the result without a message.
+        if (!FormCha->SaveStageResult(FormCha->StageNr, table[1].Points, static_cast<int32_t>(Form1->ElapsedTenths),
+                                      table[1].Errors))
+            TraceCat(9, QStringLiteral("CHALLENGE: Ergebnis nicht gespeichert"));
     } else if (ghostGame() && CountFreeCells(Form1->Boards) == 0) {
         FormGhost->SaveGhostResult();
     }

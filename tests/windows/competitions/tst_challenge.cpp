@@ -12,7 +12,6 @@
 #include "competitions/UChallenge.h"
 #include "files/UCompetitionFile.h"
 #include "net/UNETZ.h"
-#include "net/UNETZ_GameLinks.h"
 #include "screens/UGameOptionen.h"
 #include "screens/UInfo.h"
 #include "screens/UOptionen.h"
@@ -541,7 +540,7 @@ private slots:
         bert.Points = 25;
         bert.Errors = 3;
         bert.SampleCount = 0; // no progress: the elapsed time
-        SaveStageResultsAllLink();
+        FormCha->SaveStageResultsAll();
         ini = readFile("cup", 20);
         QVERIFY(VerifyChecksum(ini, "Spiele"));
         QCOMPARE(ini.ReadString("0002", "Anna", ""), QString("40*321*1"));
@@ -552,7 +551,7 @@ private slots:
         const QByteArray before = fileBytes(filePath("cup", 20));
         NETZ->MyPlayerNo = 2;
         bert.Points = 99;
-        SaveStageResultsAllLink();
+        FormCha->SaveStageResultsAll();
         QVERIFY(FormCha->RegisterStageAll());
         QCOMPARE(fileBytes(filePath("cup", 20)), before);
         NETZ->MyPlayerNo = 1;
