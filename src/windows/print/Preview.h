@@ -245,6 +245,8 @@ signals:
     void OnAutoCustomForm(const QString &name, int operation);
     // A print run or a page store write or read that failed, in German.
     void OnPrintError(const QString &text);
+    // A print run that went through but will not come out soon, in German.
+    void OnPrintNotice(const QString &text);
     void OnAnnotation(int pageNo, QPainter *canvas);
     void OnBackground(int pageNo, QPainter *canvas);
 

@@ -116,15 +116,16 @@ void TPrintPreview::closeJob(bool completed)
         if (!r.Accepted()) {
             m_aborted = true;
             const QString queue = m_queue;
-            const bool gone = !QPrinterInfo::availablePrinterNames().contains(queue);
+            const bool gone = r.Gone || !QPrinterInfo::availablePrinterNames().contains(queue);
             // A queue that is gone is not tried again: the next run takes
             // the printer there is then.
             if (gone) {
                 m_printer.reset();
                 m_queue.clear();
             }
-            fail(QStringLiteral("Der Drucker \"%1\" hat den Druckauftrag nicht angenommen.\n%2")
-                     .arg(queue, gone ? QStringLiteral("Der Drucker ist nicht mehr vorhanden.") : r.Reason));
+            fail(QStringLiteral("Der Drucker \"%1\" hat den Druckauftrag nicht angenommen.\n%2").arg(queue, r.Reason));
+        } else if (!r.Waiting.isEmpty()) {
+            emit OnPrintNotice(r.Waiting);
         }
     }
     m_job.reset();

@@ -9,8 +9,14 @@
 #include <vector>
 
 struct TPrintJobResult {
-    int JobId = 0;  // the print system's number for the job; 0 when refused
-    QString Reason; // why it was refused, in the print system's words
+    int JobId = 0;     // the print system's number for the job; 0 when refused
+    bool Gone = false; // refused because the queue does not exist (any more)
+    // Why it was refused, in German; where the queue's administrator gave a
+    // reason for its state, that follows on a line of its own.
+    QString Reason;
+    // An accepted job that the queue holds because it is stopped: what the
+    // user should know, in German (the same form as Reason); empty otherwise.
+    QString Waiting;
     bool Accepted() const { return JobId > 0; }
 };
 

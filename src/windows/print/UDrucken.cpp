@@ -119,6 +119,8 @@ TFormDrucken::TFormDrucken(QWidget *parent)
     PrintPreview1->PrintJobTitle = QStringLiteral("Sudoku");
     connect(PrintPreview1, &TPrintPreview::OnPrintError, this,
             [](const QString &text) { MessageDlg(text, TMsgDlgType::Error, TMsgDlgButtons::OK); });
+    connect(PrintPreview1, &TPrintPreview::OnPrintNotice, this,
+            [](const QString &text) { MessageDlg(text, TMsgDlgType::Information, TMsgDlgButtons::OK); });
 
     Panel_Opt = new TPanel(this);
     Panel_Opt->setGeometry(0, kTitleHeight + kPreviewHeight, kWidth, kOptHeight);

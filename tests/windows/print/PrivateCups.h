@@ -28,8 +28,9 @@ public:
     // base: a folder that the print server's filter user may enter.
     explicit TPrivateCups(const QString &base) : m_dir(base + QStringLiteral("/sudoku-cups-XXXXXX"))
     {
-        for (const char *tool : {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/sbin/cupsreject", "/usr/bin/lpstat",
-                                 "/usr/lib/cups/filter/pdftopdf"})
+        for (const char *tool :
+             {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/sbin/cupsreject", "/usr/sbin/cupsdisable",
+              "/usr/sbin/cupsenable", "/usr/bin/lpstat", "/usr/lib/cups/filter/pdftopdf"})
             if (!QFileInfo(QString::fromLatin1(tool)).isExecutable()) {
                 m_why = QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
                 return;
@@ -122,7 +123,23 @@ public:
     {
         return run(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-x"), queue});
     }
-    bool Reject(const QString &queue) { return run(QStringLiteral("/usr/sbin/cupsreject"), {queue}); }
+    // The queue refuses new jobs; reason, when given, is its state message.
+    bool Reject(const QString &queue, const QString &reason = {})
+    {
+        return run(QStringLiteral("/usr/sbin/cupsreject"), withReason(queue, reason));
+    }
+    // The queue is stopped: it takes jobs and holds them.
+    bool Stop(const QString &queue, const QString &reason = {})
+    {
+        return run(QStringLiteral("/usr/sbin/cupsdisable"), withReason(queue, reason));
+    }
+    bool Start(const QString &queue) { return run(QStringLiteral("/usr/sbin/cupsenable"), {queue}); }
+    // Only the named user may print to the queue.
+    bool AllowOnly(const QString &queue, const QString &user)
+    {
+        return run(QStringLiteral("/usr/sbin/lpadmin"),
+                   {QStringLiteral("-p"), queue, QStringLiteral("-u"), QStringLiteral("allow:") + user});
+    }
     void RemoveAllQueues()
     {
         QProcess p;
@@ -158,6 +175,10 @@ private:
         QFile f(m_dir.path() + '/' + name);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(text.toUtf8());
+    }
+    static QStringList withReason(const QString &queue, const QString &reason)
+    {
+        return reason.isEmpty() ? QStringList{queue} : QStringList{QStringLiteral("-r"), reason, queue};
     }
     static bool run(const QString &tool, const QStringList &args)
     {

@@ -218,18 +218,35 @@ private slots:
         QVERIFY(!QFile::exists(cups->Output(kQueue)));
     }
 
+    // A refusal is told in German, with the reason the queue's administrator
+    // gave where there is one, never in the print system's English.
     void refusedJobIsTold_data()
     {
         QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("otherQueue");
-        QTest::newRow("queue rejects jobs") << "reject" << false;
-        QTest::newRow("default queue removed, none left") << "remove" << false;
-        QTest::newRow("default queue removed, another left") << "remove" << true;
+        QTest::addColumn<QString>("why");
+        const QString refuses = QStringLiteral("Der Drucker nimmt zurzeit keine Druckaufträge an.");
+        const QString gone = QStringLiteral("Der Drucker ist nicht mehr vorhanden.");
+        QTest::newRow("queue rejects jobs, with a reason")
+            << "reject"
+            << "Wartung bis Montag, Toner bestellt" << false << refuses + "\nWartung bis Montag, Toner bestellt";
+        QTest::newRow("queue rejects jobs, no reason") << "reject"
+                                                       << "" << false << refuses;
+        QTest::newRow("user may not print")
+            << "deny"
+            << "" << false << "Sie haben keine Berechtigung, auf diesem Drucker zu drucken.";
+        QTest::newRow("default queue removed, none left") << "remove"
+                                                          << "" << false << gone;
+        QTest::newRow("default queue removed, another left") << "remove"
+                                                             << "" << true << gone;
     }
     void refusedJobIsTold()
     {
         QFETCH(QString, how);
+        QFETCH(QString, reason);
         QFETCH(bool, otherQueue);
+        QFETCH(QString, why);
         const QString other = QStringLiteral("Other-PDF");
         QVERIFY(cups->AddQueue(kQueue));
         if (otherQueue) {
@@ -239,28 +256,27 @@ private slots:
         QVERIFY(cups->SetDefault(kQueue));
         openPrintWindow();
         QCOMPARE(FormDrucken->PrintPreview1->Queue(), kQueue);
-        QVERIFY(how == "reject" ? cups->Reject(kQueue) : cups->RemoveQueue(kQueue));
+        if (how == "reject")
+            QVERIFY(cups->Reject(kQueue, reason));
+        else if (how == "deny")
+            QVERIFY(cups->AllowOnly(kQueue, QStringLiteral("sudoku-someone-else")));
+        else
+            QVERIFY(cups->RemoveQueue(kQueue));
         fx->Dialogs.Shown.clear();
         FormDrucken->BTC_DruckenClick();
         QCOMPARE(int(fx->Dialogs.Shown.size()), 1);
         const auto &shown = fx->Dialogs.Shown[0];
         QCOMPARE(shown.Type, TMsgDlgType::Error);
-        QVERIFY2(shown.Text.startsWith("Der Drucker \"Sudoku-PDF\" hat den Druckauftrag nicht angenommen."),
-                 qPrintable(shown.Text));
-        // The second line says why: the print system's own words for a
-        // queue that refuses, ours for one that is gone.
-        const QString why = shown.Text.section('\n', 1);
-        QVERIFY2(how == "reject" ? !why.isEmpty() && !why.contains("nicht mehr vorhanden")
-                                 : why == "Der Drucker ist nicht mehr vorhanden.",
-                 qPrintable(shown.Text));
+        QCOMPARE(shown.Text, "Der Drucker \"Sudoku-PDF\" hat den Druckauftrag nicht angenommen.\n" + why);
         QVERIFY(FormDrucken->isVisible());
         QTest::qWait(300);
         QVERIFY(!QFile::exists(cups->Output(kQueue)));
         // Once more: a queue that refuses stays the queue and is told again;
         // one that is gone gives way to the printer there is now, or to none.
         FormDrucken->BTC_DruckenClick();
-        if (how == "reject") {
+        if (how != "remove") {
             QCOMPARE(int(fx->Dialogs.Shown.size()), 2);
+            QCOMPARE(fx->Dialogs.Shown[1].Text, fx->Dialogs.Shown[0].Text);
         } else if (otherQueue) {
             QCOMPARE(int(fx->Dialogs.Shown.size()), 1);
             QCOMPARE(FormDrucken->PrintPreview1->Queue(), other);
@@ -268,6 +284,40 @@ private slots:
         } else {
             QCOMPARE(int(fx->Dialogs.Shown.size()), 1); // no printer at all: nothing happens
         }
+        fx->DestroyWindows();
+    }
+
+    // A stopped queue takes the job and holds it: the user hears that the
+    // page is not coming yet and why, and it comes once the queue is started.
+    void stoppedQueueHoldsTheJobAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        const QString waits = QStringLiteral("Der Drucker \"Sudoku-PDF\" ist angehalten. Der Druckauftrag wartet, bis "
+                                             "der Drucker wieder freigegeben wird.");
+        QTest::newRow("with a reason") << "Papier fehlt" << waits + "\nPapier fehlt";
+        QTest::newRow("no reason") << "" << waits;
+    }
+    void stoppedQueueHoldsTheJobAndSaysSo()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        QVERIFY(cups->AddQueue(kQueue));
+        QVERIFY(cups->SetDefault(kQueue));
+        openPrintWindow();
+        QVERIFY(cups->Stop(kQueue, reason));
+        fx->Dialogs.Shown.clear();
+        FormDrucken->BTC_DruckenClick();
+        QCOMPARE(int(fx->Dialogs.Shown.size()), 1);
+        QCOMPARE(fx->Dialogs.Shown[0].Type, TMsgDlgType::Information);
+        QCOMPARE(fx->Dialogs.Shown[0].Text, text);
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(cups->Output(kQueue)));
+        QVERIFY(cups->Start(kQueue));
+        QVERIFY2(cups->WaitForOutput(kQueue), qPrintable(cups->log("error_log")));
+        // A queue that runs again prints without a word.
+        FormDrucken->BTC_DruckenClick();
+        QCOMPARE(int(fx->Dialogs.Shown.size()), 1);
         fx->DestroyWindows();
     }
 
