@@ -286,10 +286,31 @@ QNetworkReply *TWEBForm::get(const QByteArray &target)
     return m_net.get(request);
 }
 
-void TWEBForm::queueByPass(const QByteArray &target)
+void TWEBForm::queueByPass(const QByteArray &target, bool quiet)
 {
-    m_queue.push_back(target);
+    m_queue.emplace_back(target, quiet);
     sendNextByPass();
+}
+
+bool TWEBForm::serverAnswered(const QNetworkReply *reply, bool quiet)
+{
+    // Only a request that got no answer at all counts: refused, unreachable,
+    // broken off or timed out. What the server answers, whatever its HTTP
+    // status, is its reply.
+    const QNetworkReply::NetworkError e = reply->error();
+    if (e == QNetworkReply::NoError || e >= QNetworkReply::ProxyConnectionRefusedError) {
+        m_silenceTold = false;
+        return true;
+    }
+    TraceLine(QStringLiteral("Internet: keine Antwort: ") + reply->errorString());
+    if (quiet || m_silenceTold)
+        return false;
+    // Set first: the box waits for the user while the polls go on.
+    m_silenceTold = true;
+    MessageDlg(QStringLiteral("Der Spielserver antwortet nicht.\r\nBitte die Internetverbindung prüfen und es "
+                              "später noch einmal versuchen."),
+               TMsgDlgType::Error, TMsgDlgButtons::OK);
+    return false;
 }
 
 // One request at a time, in the order asked: none cuts another short and every
@@ -297,16 +318,17 @@ void TWEBForm::queueByPass(const QByteArray &target)
 void TWEBForm::sendNextByPass()
 {
     while (!m_byPassReply && !m_queue.empty()) {
-        const QByteArray target = m_queue.front();
+        const auto [target, quiet] = m_queue.front();
         m_queue.pop_front();
         QNetworkReply *reply = get(target);
         if (!reply)
             continue;
         m_byPassReply = reply;
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        connect(reply, &QNetworkReply::finished, this, [this, reply, quiet] {
             const QByteArray body = reply->readAll();
             reply->deleteLater();
             m_byPassReply = nullptr;
+            serverAnswered(reply, quiet);
             ByPassNavigateComplete2(body);
             sendNextByPass();
         });
@@ -337,6 +359,8 @@ void TWEBForm::BTC_Login_anmeldenClick()
         MessageDlg(QStringLiteral("Name und Passwort eingeben."), TMsgDlgType::Information, TMsgDlgButtons::OK);
         return;
     }
+    // The user asks: a server that still does not answer is told again.
+    m_silenceTold = false;
     queueByPass(WebLoginTarget(base(), credentials(), ByPassTag++));
 }
 
@@ -344,6 +368,7 @@ void TWEBForm::BTC_Spiel_anmeldenClick()
 {
     if (Form1)
         Form1->ResetPlayers();
+    m_silenceTold = false;
     queueByPass(WebGameRequestTarget(base(), credentials(), LevelM->Tag, PlayerM->Tag, ByPassTag++));
 }
 
@@ -362,7 +387,7 @@ void TWEBForm::SendChat(const QString &text)
 
 void TWEBForm::SendLogout()
 {
-    queueByPass(WebLogoutTarget(base(), credentials(), ByPassTag++));
+    queueByPass(WebLogoutTarget(base(), credentials(), ByPassTag++), true);
     // The server forgets us now: the next request here is a new log-in.
     LoggedIn = false;
     Lobby->SetEnabled(false);
@@ -385,8 +410,10 @@ void TWEBForm::TimerTimer()
         const QByteArray body = reply->readAll();
         reply->deleteLater();
         m_pollReply = nullptr;
-        if (Timer->Enabled())
+        if (Timer->Enabled()) {
+            serverAnswered(reply, false);
             WebLoopNavigateComplete2(body);
+        }
         PollPending = false;
     });
 }

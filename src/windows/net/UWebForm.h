@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <deque>
+#include <utility>
 
 class TWEBForm : public QWidget {
     Q_OBJECT
@@ -106,8 +107,13 @@ private:
     QString base() const;
     // Null and traced when the address may not be reached.
     QNetworkReply *get(const QByteArray &target);
-    void queueByPass(const QByteArray &target);
+    // quiet: a failure of this request is not told (a log-out, gone by then).
+    void queueByPass(const QByteArray &target, bool quiet = false);
     void sendNextByPass();
+    // Whether the server answered the finished request at all. The user is
+    // told of the first request it leaves unanswered after one it did answer
+    // or after the user asked anew ("anmelden", "Starten").
+    bool serverAnswered(const QNetworkReply *reply, bool quiet);
     void showLoginPanel();
     void showGamePanel();
     void showConnecting();
@@ -121,7 +127,10 @@ private:
     void tickPictures(TImage *const *pictures, int n);
 
     QNetworkAccessManager m_net;
-    std::deque<QByteArray> m_queue;
+    std::deque<std::pair<QByteArray, bool>> m_queue; // target, quiet
+    // The user was told that the server does not answer, and no request
+    // has been answered since: polls and lobby ticks do not tell it again.
+    bool m_silenceTold = false;
     QPointer<QNetworkReply> m_byPassReply;
     QPointer<QNetworkReply> m_pollReply;
 };

@@ -44,6 +44,30 @@ class TstWebClient : public QObject {
         WEBForm->show();
     }
 
+    // A fresh stand-in server, which the program asks from its next request on.
+    void startServer()
+    {
+        server = std::make_unique<TWebStandIn>();
+        qputenv("SUDOKU_SERVER_URL", server->BaseUrl().toLatin1());
+        ReloadSudokuEnv();
+    }
+    // The server goes away: its port is closed, the program keeps asking there.
+    void stopServer() { server.reset(); }
+
+    static QString noAnswerText()
+    {
+        return QStringLiteral("Der Spielserver antwortet nicht.\r\nBitte die Internetverbindung prüfen und es später "
+                              "noch einmal versuchen.");
+    }
+    // How many times the user was told that the server does not answer.
+    int noAnswerBoxes() const
+    {
+        int n = 0;
+        for (const auto &shown : fx->Dialogs.Shown)
+            n += shown.Text == noAnswerText() && shown.Type == TMsgDlgType::Error;
+        return n;
+    }
+
     void waitIdle() { QTRY_VERIFY_WITH_TIMEOUT(WEBForm->RequestsIdle(), 5000); }
 
     void logIn()
@@ -145,9 +169,7 @@ private slots:
     void init()
     {
         fx->BeginTest();
-        server = std::make_unique<TWebStandIn>();
-        qputenv("SUDOKU_SERVER_URL", server->BaseUrl().toLatin1());
-        ReloadSudokuEnv();
+        startServer();
         startedProgram();
     }
 
@@ -382,6 +404,85 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(WEBForm->RequestCounter >= 3, 3000);
         WEBForm->Timer->SetEnabled(false);
         QTRY_VERIFY_WITH_TIMEOUT(!WEBForm->PollPending, 3000);
+    }
+
+    // With nothing listening, "anmelden" says so and leaves the log-in panel
+    // as it was, for another try, which is told again and works once the
+    // server is there.
+    void logInWithNoServerIsTold()
+    {
+        stopServer();
+        fx->Dialogs.Shown.clear();
+        WEBForm->BTC_Login_anmeldenClick();
+        waitIdle();
+        QCOMPARE(probe("dialogs"), noAnswerText());
+        QCOMPARE(noAnswerBoxes(), 1);
+        QVERIFY(!WEBForm->LoggedIn);
+        QVERIFY(WEBForm->Panel_login->isVisible());
+        QVERIFY(!WEBForm->Panel_spiel->isVisible());
+        QVERIFY(WEBForm->BTC_Login_anmelden->isEnabled());
+        QCOMPARE(WEBForm->iNet_User->text(), QString("Max Mü"));
+        QVERIFY(!WEBForm->Lobby->isActive());
+        WEBForm->BTC_Login_anmeldenClick();
+        waitIdle();
+        QCOMPARE(noAnswerBoxes(), 2);
+        startServer();
+        WEBForm->BTC_Login_anmeldenClick();
+        waitIdle();
+        QVERIFY(WEBForm->LoggedIn);
+        QVERIFY(WEBForm->Panel_spiel->isVisible());
+        QCOMPARE(int(fx->Dialogs.Shown.size()), 2);
+    }
+
+    // A server that goes away in the lobby or in a game is told once however
+    // often the program asks; once it has answered again, its next silence
+    // is told again.
+    void serverGoneLaterIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("inGame");
+        QTest::newRow("lobby") << false;
+        QTest::newRow("game") << true;
+    }
+    void serverGoneLaterIsToldOnce()
+    {
+        QFETCH(bool, inGame);
+        logIn();
+        if (inGame) {
+            WEBForm->BTC_Spiel_anmeldenClick();
+            waitIdle();
+            QVERIFY(WEBForm->Timer->Enabled());
+        }
+        // Three requests, each awaited: the lobby's ticks or the game's polls.
+        auto askThrice = [this, inGame] {
+            if (inGame) {
+                const int from = WEBForm->RequestCounter;
+                QTRY_VERIFY_WITH_TIMEOUT(WEBForm->RequestCounter >= from + 4, 5000);
+                QTRY_VERIFY_WITH_TIMEOUT(!WEBForm->PollPending, 5000);
+                return;
+            }
+            for (int i = 0; i < 3; ++i) {
+                WEBForm->LobbyTimer();
+                waitIdle();
+            }
+        };
+        askThrice();
+        QCOMPARE(int(fx->Dialogs.Shown.size()), 0);
+        stopServer();
+        askThrice();
+        QCOMPARE(int(fx->Dialogs.Shown.size()), 1);
+        QCOMPARE(noAnswerBoxes(), 1);
+        // Nothing given up meanwhile: still logged in, still asking.
+        QVERIFY(WEBForm->LoggedIn);
+        QCOMPARE(WEBForm->Timer->Enabled(), inGame);
+        startServer();
+        askThrice();
+        QCOMPARE(int(fx->Dialogs.Shown.size()), 1);
+        stopServer();
+        askThrice();
+        QCOMPARE(noAnswerBoxes(), 2);
+        QCOMPARE(int(fx->Dialogs.Shown.size()), 2);
+        WEBForm->Timer->SetEnabled(false);
+        startServer(); // for the log-out at the end
     }
 
     void destinationsOffLoopbackAreRefused()
