@@ -46,11 +46,7 @@ public:
         if (!Start())
             return;
     }
-    ~TPrivateSound()
-    {
-        StopRecording();
-        Stop();
-    }
+    ~TPrivateSound() { Stop(); }
     TPrivateSound(const TPrivateSound &) = delete;
     TPrivateSound &operator=(const TPrivateSound &) = delete;
 
@@ -90,16 +86,74 @@ public:
     // Ends the server, as when the sound system goes away.
     void Stop()
     {
+        Thaw();
+        endRecorder();
         end(m_server.get());
         m_server.reset();
     }
+    // Kills the server, which leaves no time to say goodbye to its clients.
+    void Kill()
+    {
+        Thaw();
+        endRecorder();
+        if (m_server && m_server->state() == QProcess::Running) {
+            m_server->kill();
+            m_server->waitForFinished(5000);
+        }
+        m_server.reset();
+    }
+    // Stops the running server in its tracks and lets it go on: while
+    // stopped it takes connections but never answers, as a hanging server.
+    bool Freeze() { return signal(SIGSTOP); }
+    bool Thaw() { return signal(SIGCONT); }
 
-    // Records the null sink's monitor into a file until StopRecording().
+    // From now on the null sink's monitor is kept, until StopRecording().
     bool StartRecording()
     {
-        StopRecording();
-        m_recording = m_dir.path() + QStringLiteral("/recording.raw");
-        QFile::remove(m_recording);
+        m_from = -1;
+        if (!recorderRunning())
+            return false;
+        // The recorder keeps running between recordings: a new one would
+        // wait for the idle null sink's long first block, a second or two.
+        // A recording begins where the samples flow.
+        const qint64 was = QFileInfo(m_recording).size();
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && m_recorder->state() == QProcess::Running) {
+            const qint64 now = QFileInfo(m_recording).size();
+            if (now > was) {
+                m_from = now - now % 2;
+                return true;
+            }
+            QThread::msleep(5);
+        }
+        return false;
+    }
+    // The samples kept since StartRecording(), mono at kRate.
+    std::vector<int16_t> StopRecording()
+    {
+        std::vector<int16_t> samples;
+        QFile f(m_recording);
+        if (m_from >= 0 && f.open(QIODevice::ReadOnly) && f.seek(m_from)) {
+            const QByteArray raw = f.readAll();
+            samples.resize(size_t(raw.size() / 2));
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = qFromLittleEndian<int16_t>(raw.constData() + 2 * i);
+        }
+        m_from = -1;
+        return samples;
+    }
+
+private:
+    // The recorder of the server that runs now, started when first needed,
+    // writing the monitor's samples to a file of its own.
+    bool recorderRunning()
+    {
+        if (m_recorder && m_recorder->state() == QProcess::Running)
+            return true;
+        if (!m_server || m_server->state() != QProcess::Running)
+            return false;
+        endRecorder();
+        m_recording = m_dir.path() + QStringLiteral("/recording-%1.raw").arg(++m_recordings);
         m_recorder = makeProcess(QStringLiteral("/usr/bin/parec"),
                                  {QStringLiteral("-d"), QStringLiteral("sudoku_null.monitor"), QStringLiteral("--raw"),
                                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
@@ -107,35 +161,21 @@ public:
         m_recorder->setProcessChannelMode(QProcess::SeparateChannels);
         m_recorder->setStandardOutputFile(m_recording);
         m_recorder->start();
-        if (!m_recorder->waitForStarted(5000))
-            return false;
-        // Recording has begun once samples arrive; setting the stream up
-        // can take a while on a busy machine.
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && m_recorder->state() == QProcess::Running) {
-            if (QFileInfo(m_recording).size() >= kRate / 10)
-                return true;
-            QThread::msleep(10);
-        }
-        return false;
+        return m_recorder->waitForStarted(5000);
     }
-    // The recorded samples, mono at kRate.
-    std::vector<int16_t> StopRecording()
+    void endRecorder()
     {
         end(m_recorder.get());
         m_recorder.reset();
-        std::vector<int16_t> samples;
-        QFile f(m_recording);
-        if (!m_recording.isEmpty() && f.open(QIODevice::ReadOnly)) {
-            const QByteArray raw = f.readAll();
-            samples.resize(size_t(raw.size() / 2));
-            for (size_t i = 0; i < samples.size(); ++i)
-                samples[i] = qFromLittleEndian<int16_t>(raw.constData() + 2 * i);
-        }
-        return samples;
+        if (!m_recording.isEmpty())
+            QFile::remove(m_recording);
+        m_recording.clear();
+        m_from = -1;
     }
-
-private:
+    bool signal(int sig)
+    {
+        return m_server && m_server->state() == QProcess::Running && ::kill(pid_t(m_server->processId()), sig) == 0;
+    }
     static void end(QProcess *p)
     {
         if (!p || p->state() == QProcess::NotRunning)
@@ -180,6 +220,8 @@ private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_recorder;
     QString m_recording;
+    int m_recordings = 0;
+    qint64 m_from = -1; // where the recording began in the recorder's file
     QString m_why;
 };
 

@@ -1,7 +1,9 @@
 // The sound cues through a real sound server: a PulseAudio server of the
 // test's own with a null sink whose monitor is recorded. Every play of every
-// cue must be in the recording whole, the last as the first, and cues must
-// come back after the server went away and returned.
+// cue must be in the recording whole, the last as the first; the first cue
+// after a server came up late, came back or stopped hanging is heard, and
+// cues played while there was no server are neither heard later nor hold the
+// program up.
 #include "PrivateSound.h"
 #include "board/Usounds.h"
 #include "common/Fixture.h"
@@ -34,6 +36,31 @@ QString describe(const QList<QPair<double, double>> &stretches)
         parts << QString::asprintf("%.2f+%.3f", start, length);
     return parts.join(' ');
 }
+
+// n plays heard, each as long as the cue.
+bool heardWhole(const QList<QPair<double, double>> &stretches, int n, double seconds)
+{
+    if (stretches.size() != n)
+        return false;
+    for (const auto &[start, length] : stretches)
+        if (length <= seconds - 0.04 || length >= seconds + 0.04)
+            return false;
+    return true;
+}
+
+// Plays every cue, as a game would while the server is away or hanging:
+// each call comes back at once instead of waiting for the server.
+bool playEveryCueWithoutWaiting()
+{
+    for (const TCueFile &c : kCues) {
+        QElapsedTimer took;
+        took.start();
+        c.Play();
+        if (took.elapsed() > 1000)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(TCue)
@@ -61,8 +88,8 @@ class TstSoundServer : public QObject {
 private slots:
     void initTestCase()
     {
-        // Before the first sound of this process: clients read where the
-        // server is once.
+        // Before the first sound of this process, which the first test plays
+        // while there is no server.
         sound = std::make_unique<TPrivateSound>(QDir::tempPath());
         if (!sound->Ready())
             QSKIP(qPrintable(sound->Why()));
@@ -85,6 +112,21 @@ private slots:
     }
     void init() { fx->BeginTest(); }
 
+    // First, before the process has played anything: the program starts
+    // while the sound server is not up yet.
+    void cuesStartWithALateServer()
+    {
+        sound->Stop();
+        QVERIFY(playEveryCueWithoutWaiting());
+        QTest::qWait(500);
+        QVERIFY(playEveryCueWithoutWaiting());
+        QVERIFY(sound->Start());
+        // The first cue once the server is up is heard, and none of those
+        // played before it.
+        const auto heard = playAndRecord(PlayPointSound, 0.18, 2, 0.25);
+        QVERIFY2(heardWhole(heard, 2, 0.18), qPrintable(describe(heard)));
+    }
+
     void everyPlayIsHeardWhole_data()
     {
         QTest::addColumn<TCue>("play");
@@ -104,30 +146,54 @@ private slots:
         QFETCH(int, plays);
         QFETCH(double, gap);
         const auto heard = playAndRecord(play, seconds, plays, gap);
-        QVERIFY2(heard.size() == plays, qPrintable(describe(heard)));
-        for (const auto &[start, length] : heard)
-            QVERIFY2(length > seconds - 0.04 && length < seconds + 0.04, qPrintable(describe(heard)));
+        QVERIFY2(heardWhole(heard, plays, seconds), qPrintable(describe(heard)));
     }
 
+    void cuesComeBackWithTheServer_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::addColumn<int>("awayMs");
+        QTest::newRow("ended, back after 0.5 s") << false << 500;
+        QTest::newRow("ended, back after 5 s") << false << 5000;
+        QTest::newRow("killed, back after 5 s") << true << 5000;
+    }
     void cuesComeBackWithTheServer()
     {
-        const auto before = playAndRecord(PlayPointSound, 0.18, 2, 0.25);
-        QCOMPARE(before.size(), 2);
-        sound->Stop();
-        // Played while there is no server: nothing, and no harm.
-        PlayPointSound();
-        PlayWrongSound();
-        QTest::qWait(500);
+        QFETCH(bool, killed);
+        QFETCH(int, awayMs);
+        const auto before = playAndRecord(PlayPointSound, 0.18, 1, 0.25);
+        QVERIFY2(heardWhole(before, 1, 0.18), qPrintable(describe(before)));
+        killed ? sound->Kill() : sound->Stop();
+        // Played while there is no server, early and late: nothing, and no harm.
+        QElapsedTimer away;
+        away.start();
+        do {
+            QVERIFY(playEveryCueWithoutWaiting());
+            QTest::qWait(std::min<int>(1000, awayMs));
+        } while (away.elapsed() < awayMs);
         QVERIFY(sound->Start());
-        // The cues find the server again by themselves, within a few seconds.
-        QElapsedTimer waited;
-        waited.start();
-        while (playAndRecord(PlayPointSound, 0.18, 1, 0.25).isEmpty() && waited.elapsed() < 10000) {
-        }
-        const auto heard = playAndRecord(PlayWrongSound, 0.35, 3, 0.25);
-        QVERIFY2(heard.size() == 3, qPrintable(describe(heard)));
-        for (const auto &[start, length] : heard)
-            QVERIFY2(length > 0.31 && length < 0.39, qPrintable(describe(heard)));
+        // The first cues after the server is back are heard, and only they.
+        const auto heard = playAndRecord(PlayPointSound, 0.18, 2, 0.25);
+        QVERIFY2(heardWhole(heard, 2, 0.18), qPrintable(describe(heard)));
+    }
+
+    void aHangingServerHoldsNothingUp()
+    {
+        // One recording from before the server hangs until after it goes on.
+        QVERIFY(sound->StartRecording());
+        PlayPointSound();
+        QTest::qWait(500);
+        // A server that takes connections but never answers: the cues played
+        // meanwhile hold nothing up and are not played late.
+        QVERIFY(sound->Freeze());
+        QVERIFY(playEveryCueWithoutWaiting());
+        QTest::qWait(1500);
+        QVERIFY(sound->Thaw());
+        QTest::qWait(500);
+        PlayPointSound();
+        QTest::qWait(500);
+        const auto heard = LoudStretches(sound->StopRecording(), TPrivateSound::kRate);
+        QVERIFY2(heardWhole(heard, 2, 0.18), qPrintable(describe(heard)));
     }
 };
 
