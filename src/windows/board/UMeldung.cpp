@@ -1,5 +1,6 @@
 #include "board/UMeldung.h"
 
+#include "board/UCompanion.h"
 #include "board/UFeld.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
@@ -7,7 +8,6 @@
 #include "net/UNETZ.h"
 #include "settings/USonstiges.h"
 
-#include <QEvent>
 
 TFormMeld *FormMeld = nullptr;
 
@@ -65,33 +65,20 @@ TFormMeld::TFormMeld(QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &TFormMeld::Timer1Timer);
     SetPanelColour(0x005EBB);
     // The overlay belongs to the main window: it goes when that window is
-    // minimised and comes back with it.
-    if (Form1)
-        Form1->installEventFilter(this);
+    // minimised, comes back with it and stays centred over its board.
+    m_companion = new TMainWindowCompanion(this, [this] { CenterOverBoard(width(), height()); });
 }
 
 void TFormMeld::setVisible(bool visible)
 {
-    const bool minimised = Form1 && Form1->isMinimized();
-    m_waitsForMain = visible && minimised;
-    if (m_waitsForMain)
+    if (m_companion && !m_companion->Admit(visible))
         return;
     QWidget::setVisible(visible);
 }
 
-bool TFormMeld::eventFilter(QObject *watched, QEvent *event)
+bool TFormMeld::WaitsForMainWindow() const
 {
-    if (watched == Form1 && event->type() == QEvent::WindowStateChange) {
-        if (Form1->isMinimized() && isVisible()) {
-            QWidget::setVisible(false);
-            m_waitsForMain = true;
-        } else if (!Form1->isMinimized() && m_waitsForMain) {
-            m_waitsForMain = false;
-            QWidget::setVisible(true);
-            raise();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    return m_companion && m_companion->WaitsForMainWindow();
 }
 
 void TFormMeld::runDisplayTime()
@@ -153,6 +140,7 @@ void TFormMeld::showMessage(const QString &text, int fontSize, int height, bool 
     MeldTXT->setText(text);
     show();
     raise();
+    KeepQuestionOnTop();
 }
 
 void TFormMeld::ShowText(const QString &text)
@@ -236,8 +224,9 @@ void TFormMeld::Timer1Timer()
         return;
     }
     --Dauer;
-    if (Form1 && !Form1->isMinimized()) {
+    if (Form1 && !Form1->IsAway()) {
         show();
         raise();
+        KeepQuestionOnTop();
     }
 }

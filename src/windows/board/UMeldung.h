@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class TMainWindowCompanion;
+
 class TFormMeld : public QWidget {
     Q_OBJECT
 public:
@@ -39,12 +41,9 @@ public:
     // Menu colour of both panels.
     void SetPanelColour(int32_t bgr);
     // Shown, but held back while the main window is minimised.
-    bool WaitsForMainWindow() const { return m_waitsForMain; }
+    bool WaitsForMainWindow() const;
 
     void setVisible(bool visible) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showMessage(const QString &text, int fontSize, int height, bool trace);
@@ -52,7 +51,7 @@ private:
     void runDisplayTime();
     void setClickThrough(bool on);
 
-    bool m_waitsForMain = false;
+    TMainWindowCompanion *m_companion = nullptr;
 };
 
 extern TFormMeld *FormMeld;

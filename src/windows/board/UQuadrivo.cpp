@@ -26,6 +26,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 TForm1 *Form1 = nullptr;
 
@@ -92,6 +94,11 @@ void TForm1::buildControls()
     connect(WartezeitTimer, &QTimer::timeout, this, &TForm1::WartezeitTimerTimer);
     connect(MsgTimer, &QTimer::timeout, this, &TForm1::MsgTimerTimer);
     connect(SplashTimer, &QTimer::timeout, this, &TForm1::SplashTimerTimer);
+    // A window manager minimises within a moment of being asked.
+    m_minimiseCheck = new QTimer(this);
+    m_minimiseCheck->setSingleShot(true);
+    m_minimiseCheck->setInterval(1500);
+    connect(m_minimiseCheck, &QTimer::timeout, this, &TForm1::CheckMinimise);
 
     LogoPic = new TImage(this);
     LogoPic->SetPicture(makeSplashPicture());
@@ -278,6 +285,66 @@ void TForm1::resizeEvent(QResizeEvent *e)
         LogoPic->setGeometry(0, 0, width(), height());
     ToolPanel->setGeometry(width() - ToolPanel->width(), 0, ToolPanel->width(), height());
     FormPaint();
+    emit PlaceChanged();
+}
+
+void TForm1::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    emit PlaceChanged();
+}
+
+void TForm1::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    const bool exposed = windowHandle() && windowHandle()->isExposed();
+    notePresence(m_presence.StateChanged(isMinimized(), exposed));
+    // Without a window manager nobody minimises the window and nothing says
+    // so; the check finds it still on the screen.
+    if (isMinimized())
+        m_minimiseCheck->start();
+    else
+        m_minimiseCheck->stop();
+}
+
+void TForm1::CheckMinimise()
+{
+    notePresence(m_presence.MinimiseCheck(windowHandle() && windowHandle()->isExposed()));
+}
+
+void TForm1::notePresence(bool clearStaleMinimise)
+{
+    if (clearStaleMinimise) {
+        // Qt's own state says minimised while the window is on the screen:
+        // cleared, so that the next minimise is carried out again (comes
+        // back here through changeEvent).
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        return;
+    }
+    if (m_away == m_presence.Away())
+        return;
+    m_away = m_presence.Away();
+    emit PresenceChanged(m_away);
+}
+
+QRect TForm1::ToolBand() const
+{
+    // Above: the clock, the option labels and the game buttons below them.
+    int top = Merker_label->geometry().bottom() + 1;
+    for (const QWidget *w : {static_cast<const QWidget *>(Panel_Einzel), static_cast<const QWidget *>(Panel_Edit)})
+        if (w->isVisibleTo(ToolPanel) && w->height() > 0)
+            top = std::max(top, w->geometry().bottom() + 1);
+    // Below: the menu and control buttons, or the panel's end.
+    int bottom = ToolPanel->height();
+    for (const QWidget *w : {static_cast<const QWidget *>(Panel_Menue), static_cast<const QWidget *>(Panel_Steuer)})
+        if (w->isVisibleTo(ToolPanel) && w->height() > 0)
+            bottom = std::min(bottom, w->y());
+    top += 4;
+    bottom = std::max(top, bottom - 4);
+    const QPoint origin = ToolPanel->mapToGlobal(QPoint(0, 0));
+    return QRect(origin.x(), origin.y() + top, ToolPanel->width(), bottom - top);
 }
 
 void TForm1::FormPaint()
@@ -361,10 +428,20 @@ void TForm1::ArrangeToolPanel()
     y += 32;
     place(Panel_Menue);
     place(Panel_Steuer);
+    emit PlaceChanged();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()) {
+        notePresence(m_presence.ExposureChanged(windowHandle()->isExposed()));
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && m_presence.Away() && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        notePresence(m_presence.UserInput());
+        return false;
+    }
     if ((event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
         (watched == Panel_Einzel || watched == Panel_Edit || watched == Tabelle_Panel || watched == Panel_Menue ||
          watched == Panel_Steuer)) {

@@ -2,6 +2,7 @@
 // The main window: the play surface and the one store of the game state that
 // every unit reads and writes through the global Form1.
 
+#include "board/UCompanion.h"
 #include "board/UFeld.h"
 #include "board/UQuadrivo_Types.h"
 #include "ui/Controls.h"
@@ -145,6 +146,16 @@ public:
 
     // Stacks the tool groups, the player table and the chat in the tool panel.
     void ArrangeToolPanel();
+    // The tool panel's free band in screen coordinates: from below the clock,
+    // the option labels and the game buttons down to above the lower button
+    // rows (see PlaceInToolBand).
+    QRect ToolBand() const;
+    // Minimised for real: off the screen, whatever the window manager
+    // reported or left unreported.
+    bool IsAway() const { return m_presence.Away(); }
+    // Some time after a minimise: a window that never left the screen was
+    // not minimised (no window manager); its minimise is cleared.
+    void CheckMinimise();
 
     // Ends the program without the close query (second instance, declined terms).
     void QuitProgram();
@@ -236,8 +247,16 @@ public:
     // The progress chart of the records 1..8 on a w x h picture.
     static QImage RenderProgressChart(const TPlayerRecord *players, int w, int h, const QString &clockText);
 
+signals:
+    // The window moved, changed its size or rearranged its tool panel.
+    void PlaceChanged();
+    // The window went off the screen (minimised) or came back.
+    void PresenceChanged(bool away);
+
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -246,11 +265,15 @@ protected:
 
 private:
     void readSettingsStep150();
+    void notePresence(bool clearStaleMinimise);
     void buildControls();
     std::unique_ptr<QLockFile> m_lock;
     bool m_quitWithoutQuery = false;
     TImage *m_sendFace = nullptr;
     bool m_numLockHeld = false;
+    TScreenPresence m_presence;
+    bool m_away = false;
+    QTimer *m_minimiseCheck = nullptr;
 };
 
 extern TForm1 *Form1;

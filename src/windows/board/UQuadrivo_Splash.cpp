@@ -137,8 +137,6 @@ void TForm1::readSettingsStep150()
     ToolPanel->show();
     const bool wasVisible = isVisible();
     setWindowFlag(Qt::FramelessWindowHint, false);
-    if (wasVisible)
-        show();
 
     const int top = RegReadInteger(QStringLiteral("Window1Top"), 10);
     const int left = RegReadInteger(QStringLiteral("Window1Left"), 10);
@@ -147,8 +145,15 @@ void TForm1::readSettingsStep150()
     // The stored place may be from a monitor that is gone or simply broken:
     // the window goes where it can be seen, at a size the screen can hold.
     const QRect place = FitWindowToScreens(left, top, w, h, QSize(1020, 725));
+    // The stored place is the frame's corner, as the close query takes it.
+    // Set while the window is hidden (the border change above hid it), it
+    // is handed to the window manager with the window, which puts the frame
+    // there; set on a shown window whose frame has not come yet, it would
+    // put the window's inside there, a title bar off at every start.
     move(place.topLeft());
     resize(place.size());
+    if (wasVisible)
+        show();
     brett->show();
     FormPaint();
 

@@ -8,6 +8,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
@@ -57,6 +58,7 @@ TBingoSettings BingoSettingsFromOptions()
 TFormBingo::TFormBingo(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Bingo"));
+    m_companion = new TMainWindowCompanion(this, [this] { place(); });
     resize(115, 101);
     Image1 = new TImage(this);
     Image1->setGeometry(0, 0, 115, 101);
@@ -106,14 +108,27 @@ void TFormBingo::Image1MouseUp()
 void TFormBingo::FormActivate()
 {
     TraceCat(kBingoTraceCategory, QStringLiteral("Bingo ein"));
+    place();
+}
+
+void TFormBingo::place()
+{
     if (!Form1)
         return;
-    // Beside the options summary of the tool panel.
+    // 20 pixels into the tool panel, at the head of its free band: the
+    // numbers stay in sight beside the game and cover none of its buttons.
     const QRect main = Form1->frameGeometry();
-    const int toolLeft = Form1->ToolPanel ? Form1->ToolPanel->x() : 0;
-    const int toolTop = Form1->ToolPanel ? Form1->ToolPanel->y() : 0;
-    const int summaryTop = Form1->art_label ? Form1->art_label->y() : 0;
-    move(main.left() + toolLeft + 20, main.top() + toolTop + summaryTop + 20);
+    const QRect band = Form1->ToolBand();
+    const QScreen *screen = Form1->screen();
+    move(PlaceInToolBand(main.left() + Form1->ToolPanel->x() + 20, band.top(), band.bottom() + 1, size(), false, main,
+                         screen ? screen->availableGeometry() : QRect()));
+}
+
+void TFormBingo::setVisible(bool visible)
+{
+    if (m_companion && !m_companion->Admit(visible))
+        return;
+    QWidget::setVisible(visible);
 }
 
 void TFormBingo::showEvent(QShowEvent *e)

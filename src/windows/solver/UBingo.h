@@ -12,6 +12,8 @@
 // The settings as the game options window holds them now.
 TBingoSettings BingoSettingsFromOptions();
 
+class TMainWindowCompanion;
+
 class TFormBingo : public QWidget {
     Q_OBJECT
 public:
@@ -29,11 +31,14 @@ public:
     void Image1MouseMove(QWidget *control, int x, int y);
     void Image1MouseUp();
     void FormActivate();
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void place();
+    TMainWindowCompanion *m_companion = nullptr;
     bool m_dragging = false;
     QPoint m_dragOrigin; // the press, in window coordinates
 };

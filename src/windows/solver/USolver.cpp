@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 TFormSolver *FormSolver = nullptr;
 
@@ -261,6 +262,7 @@ bool TFormSolver::buildWindow()
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Tipp anzeigen"));
+    m_companion = new TMainWindowCompanion(this, [this] { FormActivate(); });
     setFont(QFont(QStringLiteral("Verdana")));
     resize(259, 248);
 
@@ -592,18 +594,23 @@ void TFormSolver::FormActivate()
 {
     if (!Form1 || !m_windowBuilt)
         return;
-    // Over the tool panel, at the top of the main window (the main window
-    // has no logo strip above its tool panel).
+    // Centred over the tool panel. The main window has no logo strip above
+    // the tool panel to stand below: the window lies at the foot of the
+    // panel's free band instead, clear of the clock and the buttons, and
+    // below the Bingo window, which takes the band's head.
     const QRect main = Form1->frameGeometry();
-    const int toolLeft = Form1->ToolPanel ? Form1->ToolPanel->x() : 0;
-    const int toolWidth = Form1->ToolPanel ? Form1->ToolPanel->width() : 0;
-    move(main.left() + toolLeft + (toolWidth - width()) / 2, main.top());
+    const int left = main.left() + Form1->ToolPanel->x() + (Form1->ToolPanel->width() - width()) / 2;
+    const QRect band = Form1->ToolBand();
+    const QScreen *screen = Form1->screen();
+    move(PlaceInToolBand(left, band.top(), band.bottom() + 1, size(), true, main,
+                         screen ? screen->availableGeometry() : QRect()));
 }
 
-void TFormSolver::showEvent(QShowEvent *e)
+void TFormSolver::setVisible(bool visible)
 {
-    FormActivate();
-    QWidget::showEvent(e);
+    if (m_companion && !m_companion->Admit(visible))
+        return;
+    QWidget::setVisible(visible);
 }
 
 // ---- the editor's test --------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cstdint>
 
+class TMainWindowCompanion;
+
 // The hint window. Its user interface (controls, hint text, board marks) is
 // added beside this; the solver state lives here and in the engine.
 class TFormSolver : public QWidget, public TSolverEngine {
@@ -67,15 +69,16 @@ public:
     void bt_repeatMouseEnter(TLabel *label);
     void bt_repeatMouseLeave(TLabel *label);
     void FormActivate();
+    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool buildWindow();
     // The user's marks are in TestGrid between a press and its release.
     bool m_marksSaved = false;
+    TMainWindowCompanion *m_companion = nullptr;
     // Last member: builds the controls once the fields above exist (the
     // constructor itself stays with the engine's grid code).
     bool m_windowBuilt = buildWindow();

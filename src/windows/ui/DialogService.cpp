@@ -37,6 +37,9 @@ private:
     int ask(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, bool withdrawable)
     {
         QMessageBox box(QApplication::activeWindow());
+        // The program's set-up windows and notices stay on top of the others:
+        // a question goes above them, or its buttons could lie beneath one.
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
         switch (type) {
         case TMsgDlgType::Information:
             box.setIcon(QMessageBox::Information);

@@ -25,6 +25,13 @@ class TstHostileSettings : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestFixture> fx;
 
+    // A new run of the program on the settings the last one left.
+    void freshStartKeepingSettings()
+    {
+        fx->DestroyWindows();
+        fx->Dialogs.Shown.clear();
+        fx->CreateWindows();
+    }
     void finish()
     {
         Form1->hide();
@@ -128,8 +135,10 @@ private slots:
         RegWriteInteger("Window1Height", height);
         Form1->show();
         fx->RunStartupTo(160);
-        // The window's own area; a frame, where the platform draws one, lies around it.
-        QCOMPARE(Form1->geometry(), placed);
+        // The stored corner is the frame's, where the platform draws one; the
+        // size is the window's own area inside it.
+        QCOMPARE(Form1->frameGeometry().topLeft(), placed.topLeft());
+        QCOMPARE(Form1->size(), placed.size());
         // The close query stores where the window really was.
         const QPoint at = Form1->pos();
         Form1->close();
@@ -138,6 +147,30 @@ private slots:
         QCOMPARE(RegReadInteger("Window1Width", 1), placed.width());
         QCOMPARE(RegReadInteger("Window1Height", 1), placed.height());
         finish();
+    }
+
+    // Start, close, start again: the window comes back where it was closed,
+    // frame and all, however many times.
+    void storedPlaceComesBackOverStarts()
+    {
+        fx->FreshStart(true);
+        RegWriteInteger("Window1Left", 140);
+        RegWriteInteger("Window1Top", 90);
+        RegWriteInteger("Window1Width", 1000);
+        RegWriteInteger("Window1Height", 700);
+        for (int start = 1; start <= 3; ++start) {
+            if (start > 1)
+                freshStartKeepingSettings();
+            Form1->show();
+            fx->RunStartupTo(160);
+            QVERIFY(Form1->frameGeometry().topLeft() != Form1->geometry().topLeft()); // a frame to be fooled by
+            Form1->close();
+            QCOMPARE(RegReadInteger("Window1Left", 1), 140);
+            QCOMPARE(RegReadInteger("Window1Top", 1), 90);
+            QCOMPARE(RegReadInteger("Window1Width", 1), 1000);
+            QCOMPARE(RegReadInteger("Window1Height", 1), 700);
+            finish();
+        }
     }
 
     void longNicknameIsCutSilently_data()

@@ -248,9 +248,10 @@ private slots:
         FormBingo->hide();
         FormBingo->move(0, 0);
         FormBingo->show();
-        const QRect main = Form1->geometry();
+        // 20 pixels into the tool panel, at the head of its free band.
+        const QRect main = Form1->frameGeometry();
         QCOMPARE(FormBingo->x(), main.left() + Form1->ToolPanel->x() + 20);
-        QCOMPARE(FormBingo->y(), main.top() + Form1->ToolPanel->y() + Form1->art_label->y() + 20);
+        QCOMPARE(FormBingo->y(), Form1->ToolBand().top());
         QVERIFY(Trace->LogBox->Items().filter(QStringLiteral("Bingo ein")).size() == 1);
         FormBingo->hide();
     }

@@ -702,9 +702,10 @@ private slots:
     {
         runningGame(Builtin(0, 0));
         FormSolver->ShowTipp();
-        // From the main window's outer (frame) corner.
+        // Centred from the main window's outer (frame) corner, at the foot of
+        // the tool panel's free band.
         const QRect main = Form1->frameGeometry();
-        QCOMPARE(FormSolver->y(), main.top());
+        QCOMPARE(FormSolver->y() + FormSolver->height(), Form1->ToolBand().bottom() + 1);
         QCOMPARE(FormSolver->x(),
                  main.left() + Form1->ToolPanel->x() + (Form1->ToolPanel->width() - FormSolver->width()) / 2);
         FormSolver->hide();
