@@ -602,7 +602,7 @@ void TFormSolver::FormActivate()
     const int left = main.left() + Form1->ToolPanel->x() + (Form1->ToolPanel->width() - width()) / 2;
     const QRect band = Form1->ToolBand();
     const QScreen *screen = Form1->screen();
-    move(PlaceInToolBand(left, band.top(), band.bottom() + 1, size(), true, main,
+    move(PlaceInToolBand(left, band.top(), band.bottom() + 1, frameGeometry().size(), true, main,
                          screen ? screen->availableGeometry() : QRect()));
 }
 

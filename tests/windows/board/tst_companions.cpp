@@ -2,9 +2,11 @@
 // message overlay): where they lie, how they follow the main window, and
 // whether the main window is on the screen whatever the window manager says.
 #include "common/Fixture.h"
+#include "common/RealMessageBoxes.h"
 #include "board/UCompanion.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "screens/UStart.h"
 #include "solver/UBingo.h"
 #include "solver/USolver.h"
 
@@ -222,6 +224,33 @@ private slots:
         QVERIFY(Form1->frameGeometry().contains(FormBingo->frameGeometry()));
         QVERIFY(Form1->frameGeometry().contains(FormSolver->frameGeometry()));
         hideCompanions();
+    }
+
+    // "Beenden" with "Spielstart" open: the question goes above the start
+    // window, which stays on top of the main window, so its buttons can be
+    // reached.
+    void quitQuestionAboveTheStartWindow()
+    {
+        Form1->showNormal();
+        FormStart->show();
+        QVERIFY(FormStart->windowFlags() & Qt::WindowStaysOnTopHint);
+        QString asked;
+        bool onTop = false;
+        bool startOpen = false;
+        AskWithRealMessageBoxes(
+            &fx->Dialogs,
+            [&](QMessageBox &box) {
+                asked = box.text();
+                onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box.isVisible();
+                startOpen = FormStart->isVisible();
+                ClickBoxButton(box, QStringLiteral("&Nein"));
+            },
+            [] { Form1->BTC_CloseClick(); });
+        QCOMPARE(asked, QString("Quadrivo beenden?"));
+        QVERIFY(startOpen);
+        QVERIFY(onTop);
+        QVERIFY(Form1->isVisible());
+        FormStart->hide();
     }
 
     void companionsGoAndComeWithTheMainWindow()

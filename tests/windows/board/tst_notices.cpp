@@ -9,6 +9,7 @@
 #include "settings/USonstiges.h"
 
 #include <QLineEdit>
+#include <QWindow>
 #include <QtTest>
 
 class TstNotices : public QObject {
@@ -302,6 +303,56 @@ private slots:
         QVERIFY(!FormMeld->isVisible());
         Form1->GameRunning = false;
         Form1->SinglePlayerGame = false;
+    }
+
+    // Without a window manager (or with one that does not report the
+    // restore) Qt keeps the minimise it asked for while the window stays on
+    // the screen: the pause shows its notice all the same, then and later.
+    void pauseNoticeAfterAMinimiseNobodyCarriedOut()
+    {
+        Form1->showNormal();
+        Form1->GameRunning = true;
+        Form1->SinglePlayerGame = true;
+        Form1->BTC_Pause->setEnabled(true);
+        Form1->FormKeyDown(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(Form1->Paused);
+        QVERIFY(Form1->windowHandle()->isExposed()); // nobody took it off the screen
+        Form1->CheckMinimise();
+        QVERIFY(!Form1->isMinimized());
+        QVERIFY(FormMeld->isVisible());
+        QCOMPARE(FormMeld->MeldTXT->text(), QString("Pause"));
+        QVERIFY(!Form1->brett->isVisible());
+
+        Form1->BTC_WeiterClick();
+        QVERIFY(!FormMeld->isVisible());
+        Form1->BTC_PauseClick();
+        QVERIFY(FormMeld->isVisible());
+        QVERIFY(!Form1->brett->isVisible());
+
+        // The next Esc minimises again, the notice with it.
+        Form1->BTC_WeiterClick();
+        Form1->FormKeyDown(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(Form1->isMinimized());
+        QVERIFY(!FormMeld->isVisible());
+        Form1->showNormal();
+        QVERIFY(FormMeld->isVisible());
+        Form1->BTC_WeiterClick();
+        Form1->GameRunning = false;
+        Form1->SinglePlayerGame = false;
+    }
+
+    // A click in the main window proves it is on the screen.
+    void clickInTheMainWindowEndsAStaleMinimise()
+    {
+        Form1->showNormal();
+        Form1->showMinimized();
+        FormMeld->Dauer = 0;
+        FormMeld->ShowText("x");
+        QVERIFY(FormMeld->WaitsForMainWindow());
+        QTest::mouseClick(Form1->Zeit, Qt::LeftButton);
+        QVERIFY(!Form1->isMinimized());
+        QVERIFY(FormMeld->isVisible());
+        FormMeld->hide();
     }
 
     void noticeShownWhileMinimisedWaitsForTheWindow()
