@@ -16,6 +16,17 @@ class TstNotices : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestFixture> fx;
 
+    // Esc in a running single game: it pauses and asks for the minimise.
+    void escapeFromASingleGame()
+    {
+        Form1->showNormal();
+        Form1->GameRunning = true;
+        Form1->SinglePlayerGame = true;
+        Form1->BTC_Pause->setEnabled(true);
+        Form1->FormKeyDown(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(Form1->Paused);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -284,12 +295,7 @@ private slots:
 
     void pauseBoxGoesAndComesWithTheMainWindow()
     {
-        Form1->showNormal();
-        Form1->GameRunning = true;
-        Form1->SinglePlayerGame = true;
-        Form1->BTC_Pause->setEnabled(true);
-        Form1->FormKeyDown(Qt::Key_Escape, Qt::NoModifier);
-        QVERIFY(Form1->Paused);
+        escapeFromASingleGame();
         QVERIFY(Form1->isMinimized());
         QCOMPARE(FormMeld->MeldTXT->text(), QString("Pause"));
         QVERIFY(!FormMeld->isVisible());
@@ -310,12 +316,7 @@ private slots:
     // the screen: the pause shows its notice all the same, then and later.
     void pauseNoticeAfterAMinimiseNobodyCarriedOut()
     {
-        Form1->showNormal();
-        Form1->GameRunning = true;
-        Form1->SinglePlayerGame = true;
-        Form1->BTC_Pause->setEnabled(true);
-        Form1->FormKeyDown(Qt::Key_Escape, Qt::NoModifier);
-        QVERIFY(Form1->Paused);
+        escapeFromASingleGame();
         QVERIFY(Form1->windowHandle()->isExposed()); // nobody took it off the screen
         Form1->CheckMinimise();
         QVERIFY(!Form1->isMinimized());
