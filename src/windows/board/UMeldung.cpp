@@ -8,7 +8,6 @@
 #include "net/UNETZ.h"
 #include "settings/USonstiges.h"
 
-
 TFormMeld *FormMeld = nullptr;
 
 TFormMeld::TFormMeld(QWidget *parent)

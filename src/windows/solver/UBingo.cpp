@@ -120,8 +120,8 @@ void TFormBingo::place()
     const QRect main = Form1->frameGeometry();
     const QRect band = Form1->ToolBand();
     const QScreen *screen = Form1->screen();
-    move(PlaceInToolBand(main.left() + Form1->ToolPanel->x() + 20, band.top(), band.bottom() + 1, frameGeometry().size(), false, main,
-                         screen ? screen->availableGeometry() : QRect()));
+    move(PlaceInToolBand(main.left() + Form1->ToolPanel->x() + 20, band.top(), band.bottom() + 1,
+                         frameGeometry().size(), false, main, screen ? screen->availableGeometry() : QRect()));
 }
 
 void TFormBingo::setVisible(bool visible)

@@ -4,7 +4,6 @@
 #include "common/Fixture.h"
 #include "common/RealMessageBoxes.h"
 #include "board/UCompanion.h"
-#include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "screens/UStart.h"
 #include "solver/UBingo.h"
@@ -36,15 +35,16 @@ class TstCompanions : public QObject {
         QList<QPair<QString, QRect>> out;
         out.append({QStringLiteral("board"), onScreen(Form1->brett)});
         out.append({QStringLiteral("clock"), onScreen(Form1->Zeit)});
-        for (const TLabel *l : {Form1->Spiel_Label, Form1->modus_label, Form1->art_label, Form1->grad_label,
-                                Form1->Regel_label, Form1->Auswertung_Label, Form1->spielfeld_Label,
-                                Form1->Merker_label})
+        for (const TLabel *l :
+             {Form1->Spiel_Label, Form1->modus_label, Form1->art_label, Form1->grad_label, Form1->Regel_label,
+              Form1->Auswertung_Label, Form1->spielfeld_Label, Form1->Merker_label})
             out.append({QStringLiteral("option label"), onScreen(l)});
-        for (const QWidget *row : {static_cast<QWidget *>(Form1->Panel_Einzel), static_cast<QWidget *>(Form1->Panel_Edit),
-                                   static_cast<QWidget *>(Form1->Panel_Menue),
-                                   static_cast<QWidget *>(Form1->Panel_Steuer)})
+        for (const QWidget *row :
+             {static_cast<QWidget *>(Form1->Panel_Einzel), static_cast<QWidget *>(Form1->Panel_Edit),
+              static_cast<QWidget *>(Form1->Panel_Menue), static_cast<QWidget *>(Form1->Panel_Steuer)})
             if (row->isVisible() && row->height() > 0)
-                out.append({row->objectName().isEmpty() ? QStringLiteral("buttons") : row->objectName(), onScreen(row)});
+                out.append(
+                    {row->objectName().isEmpty() ? QStringLiteral("buttons") : row->objectName(), onScreen(row)});
         return out;
     }
 
@@ -100,8 +100,7 @@ private slots:
         QTest::newRow("too tall: right of the window") << QSize(250, 260) << true << wide << QPoint(1120, 300);
         QTest::newRow("too tall, no room right: left of it")
             << QSize(250, 260) << true << QRect(-400, 0, 1600, 1080) << QPoint(-150, 300);
-        QTest::newRow("too tall, kept on the screen's height")
-            << QSize(250, 900) << true << wide << QPoint(1120, 180);
+        QTest::newRow("too tall, kept on the screen's height") << QSize(250, 900) << true << wide << QPoint(1120, 180);
         QTest::newRow("too tall, room nowhere: the band's head")
             << QSize(250, 260) << true << QRect(100, 0, 1100, 1080) << QPoint(800, 300);
     }
