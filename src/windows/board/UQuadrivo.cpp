@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 TForm1 *Form1 = nullptr;
 
