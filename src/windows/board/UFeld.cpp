@@ -346,6 +346,14 @@ void DrawCell(int x, int y, bool showMarks)
         }
 }
 
+namespace {
+// The picture of a mark at rest, by its state.
+const TImage *markStatePicture(int state)
+{
+    return state == 1 ? FormOpt->org1Merker : state == 2 ? FormOpt->org2Merker : FormOpt->orgNoMerker;
+}
+} // namespace
+
 void ShowMarkImage(int x, int y, int d)
 {
     // The digit comes from a caption another machine filled: anything but
@@ -354,14 +362,35 @@ void ShowMarkImage(int x, int y, int d)
         return;
     TCellView &cv = Form1->Cells[x][y];
     TMarkEntry &m = cv.Mark(d);
-    if (cv.BlinkTicks % 2 != 0) {
-        const TImage *pic = m.State == 1   ? FormOpt->org1Merker
-                            : m.State == 2 ? FormOpt->org2Merker
-                                           : FormOpt->orgNoMerker;
-        m.Image.SetPicture(pic);
-    } else {
-        m.Image.SetPicture(FormOpt->orgError);
-    }
+    m.Image.SetPicture(cv.BlinkTicks % 2 != 0 ? markStatePicture(m.State) : FormOpt->orgError);
+}
+
+int BlinkDigit(const TCellView &cv)
+{
+    bool ok = false;
+    const int d = cv.DigitLabel.Caption().trimmed().toInt(&ok);
+    return ok ? d : 0;
+}
+
+void StopBlink(TCellView &cv)
+{
+    if (cv.BlinkTicks <= 0)
+        return;
+    // Cut short on an even tick, the blinking mark would keep the error
+    // picture: nothing else repaints a mark whose state did not change.
+    const int d = BlinkDigit(cv);
+    if (FormOpt && d >= 1 && d <= 9)
+        cv.Mark(d).Image.SetPicture(markStatePicture(cv.Mark(d).State));
+    cv.BlinkTicks = 0;
+}
+
+void StartBlink(TCellView &cv, int digit)
+{
+    // A new blink replaces the caption that names the blinking digit, so a
+    // blink still running ends first and its mark comes to rest.
+    StopBlink(cv);
+    cv.BlinkTicks = 6;
+    cv.DigitLabel.SetCaption(QString::number(digit));
 }
 
 void ResetChangedCells()

@@ -283,6 +283,13 @@ extern TFormFeld *FormFeld;
 
 void DrawCell(int x, int y, bool showMarks);
 void ShowMarkImage(int x, int y, int d);
+// The digit a blink shows: the decimal text its starter put into the caption
+// (0 when the caption holds none).
+int BlinkDigit(const TCellView &cv);
+// Starts the six-tick blink of another player's digit in a cell.
+void StartBlink(TCellView &cv, int digit);
+// Ends a running blink at once, its mark back to the picture of its state.
+void StopBlink(TCellView &cv);
 void ResetChangedCells();
 
 // The shown symbol of digit d (1..9): its character of the symbol set, the

@@ -14,7 +14,7 @@ namespace {
 // The highlight step of one cell (its HighlightTicks is above 0).
 void highlightStep(TCellView &cv)
 {
-    cv.BlinkTicks = 0;
+    StopBlink(cv);
     cv.HighlightTicks = Form1->GameRunning ? cv.HighlightTicks - 1 : 0;
     const int shownOwner = cv.HighlightTicks == 0 && FormOpt->FabM->Tag == 0 ? -1 : cv.Owner;
     if (cv.HighlightTicks % 2 != 0 || shownOwner == -1) {
@@ -29,13 +29,6 @@ void highlightStep(TCellView &cv)
     }
 }
 
-// The digit a blink shows: the decimal text its starter put into the caption.
-int blinkDigit(const TBoardLabel &label)
-{
-    bool ok = false;
-    const int d = label.Caption().trimmed().toInt(&ok);
-    return ok ? d : 0;
-}
 } // namespace
 
 void TForm1::BlinkenTimer()
@@ -63,7 +56,7 @@ void TForm1::BlinkenTimer()
             if (cv.HighlightTicks > 0)
                 highlightStep(cv);
             if (cv.BlinkTicks > 0) {
-                ShowMarkImage(x, y, blinkDigit(cv.DigitLabel));
+                ShowMarkImage(x, y, BlinkDigit(cv));
                 DrawCell(x, y, cv.ShowMarks != 0);
                 // The digit takes the colour of the cell under it while the mark blinks.
                 cv.DigitLabel.SetFontColor(cv.Panel.Color());

@@ -450,8 +450,12 @@ void TNETZ::ResetBoardCells()
             TCellView &cv = Form1->Cells[x][y];
             cv.Owner = 0;
             cv.ShowMarks = 1;
-            cv.BlinkTicks = 0;
+            StopBlink(cv);
             cv.HighlightTicks = 0;
+            // The next refresh draws every mark afresh: a picture the last
+            // game left (a hint's, an offer's) must not carry into this one.
+            for (int d = 1; d <= 9; ++d)
+                cv.Mark(d).ShownState = -1;
             if (FormOpt)
                 cv.Background.SetPicture(FormOpt->orgFest);
             cv.DigitLabel.SetCaption(QString());

@@ -55,15 +55,16 @@ void TNETZ::OnCellResult()
     }
     // A result always shows its digit instead of the pencil marks.
     TCellView &cv = Form1->Cells[x][y];
+    // The result's digit takes the caption a running blink reads its digit
+    // from: the blink ends here, its mark at rest.
+    StopBlink(cv);
     DrawCell(x, y, false);
     cv.ShowMarks = 0;
     cv.DigitLabel.SetCaption(SymbolOfDigit(z));
     cv.DigitColor = a;
     cv.DigitLabel.SetFontColor(ColorFromBGR(a));
     if (wrong) {
-        // Nobody found it: no find highlight in the player's colour, and a
-        // blink still running would write its own digit over this one.
-        cv.BlinkTicks = 0;
+        // Nobody found it: no find highlight in the player's colour.
         cv.HighlightTicks = 0;
         cv.Owner = -1;
     } else {
@@ -97,10 +98,7 @@ void TNETZ::OnBlink()
             return;
         }
     }
-    TCellView &cv = Form1->Cells[x][y];
-    cv.BlinkTicks = 6;
-    // The blink reads its digit back from the caption, as a number.
-    cv.DigitLabel.SetCaption(QString::number(z));
+    StartBlink(Form1->Cells[x][y], z);
 }
 
 void TNETZ::OnStats()

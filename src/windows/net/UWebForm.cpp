@@ -689,8 +689,10 @@ void TWEBForm::applyRecord(const TWebRecord &r, bool &stop)
         DistributePlayerColours();
         break;
     case TWebStep::StartBoard:
-        if (FormFeld)
+        if (FormFeld) {
             FormFeld->ClearAllMarkStates();
+            FormFeld->RefreshMarks();
+        }
         f->ChatBox->clear();
         if (FormMeld)
             FormMeld->hide();
@@ -708,9 +710,7 @@ void TWEBForm::applyRecord(const TWebRecord &r, bool &stop)
         break;
     }
     case TWebStep::BlinkCell: {
-        TCellView &cv = f->Cells[r.X][r.Y];
-        cv.BlinkTicks = 6;
-        cv.DigitLabel.SetCaption(QString::number(r.Z));
+        StartBlink(f->Cells[r.X][r.Y], r.Z);
         break;
     }
     case TWebStep::HideBoard:

@@ -1,10 +1,12 @@
 // The board view: the cell and mark controls, their layout, drawing single
 // cells and marks, the animation step, hit testing and the button face.
 #include "common/Fixture.h"
+#include "common/MarkChecks.h"
 #include "board/UFeld.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
+#include "net/UNETZ.h"
 #include "screens/UOptionen.h"
 #include "settings/USonstiges.h"
 #include "solver/UBingo.h"
@@ -434,6 +436,91 @@ private slots:
         // And keeps it at rest.
         Form1->BlinkenTimer();
         QCOMPARE(cv.DigitLabel.FontColor(), rest);
+    }
+
+    // Two wrong digits of other players in one cell, the second before the
+    // first one's blink has run out: when the blinks end, every mark of the
+    // cell shows its own state again, whichever tick the first one was cut at.
+    void secondBlinkInOneCell_data()
+    {
+        QTest::addColumn<int>("gap"); // ticks between the two blinks
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("other digit at once") << 0 << 3 << 7;
+        QTest::newRow("other digit after one tick") << 1 << 3 << 7;
+        QTest::newRow("other digit after two ticks") << 2 << 3 << 7;
+        QTest::newRow("other digit after five ticks") << 5 << 3 << 7;
+        QTest::newRow("same digit after three ticks") << 3 << 4 << 4;
+        QTest::newRow("marked digit after four ticks") << 4 << 2 << 8;
+    }
+    void secondBlinkInOneCell()
+    {
+        QFETCH(int, gap);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        Form1->GameRunning = true;
+        const auto blink = [](int z) {
+            NETZ->Tel = TTelegram();
+            NETZ->Tel.x = 6;
+            NETZ->Tel.y = 3;
+            NETZ->Tel.z = z;
+            NETZ->Tel.Gid = 2;
+            NETZ->OnBlink();
+        };
+        // The player's own pencil marks in the cell keep their colours.
+        cell(6, 3).Mark(2).State = 1;
+        cell(6, 3).Mark(8).State = 2;
+        FormFeld->RefreshMarks();
+        blink(first);
+        for (int i = 0; i < gap; ++i)
+            Form1->BlinkenTimer();
+        blink(second);
+        QCOMPARE(cell(6, 3).BlinkTicks, 6);
+        for (int i = 0; i < 6; ++i) {
+            Form1->BlinkenTimer();
+            // Only the digit blinking now may show the error picture.
+            const QStringList errors = ErrorMarks();
+            QVERIFY2(errors.isEmpty() || errors == QStringList{QStringLiteral("6,3:%1").arg(second)},
+                     qPrintable(errors.join(' ')));
+        }
+        QCOMPARE(cell(6, 3).BlinkTicks, 0);
+        Form1->BlinkenTimer();
+        QCOMPARE(ErrorMarks(), QStringList());
+        QCOMPARE(MarksOffTheirState(), QStringList());
+        Form1->GameRunning = false;
+    }
+
+    // A result for a cell whose blink still runs (another player found it, or
+    // the own wrong digit came back) ends the blink with its mark at rest.
+    void resultEndsARunningBlink_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::newRow("found") << 0;
+        QTest::newRow("wrong digit") << 255;
+    }
+    void resultEndsARunningBlink()
+    {
+        QFETCH(int, colour);
+        Form1->GameRunning = true;
+        NETZ->MyPlayerNo = 1;
+        TCellView &cv = cell(2, 7);
+        StartBlink(cv, 6);
+        Form1->BlinkenTimer(); // ticks 6 -> 5: the error picture
+        QVERIFY(cv.Mark(6).Image.Shows(FormOpt->orgError));
+        NETZ->Tel = TTelegram();
+        NETZ->Tel.x = 2;
+        NETZ->Tel.y = 7;
+        NETZ->Tel.z = 5;
+        NETZ->Tel.a = colour;
+        NETZ->Tel.Gid = 1;
+        NETZ->OnCellResult();
+        for (int i = 0; i < 8; ++i)
+            Form1->BlinkenTimer();
+        QCOMPARE(cv.BlinkTicks, 0);
+        QCOMPARE(ErrorMarks(), QStringList());
+        QCOMPARE(cv.DigitLabel.Caption(), QString("5"));
+        Form1->GameRunning = false;
+        Form1->Boards[1][2][7] = TGridEntry();
     }
 
     void blinkWithoutDigitIsHarmless_data()

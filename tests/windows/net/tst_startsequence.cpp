@@ -8,6 +8,7 @@
 #include "board/UMeldung.h"
 #include "board/Usounds.h"
 #include "common/LoopbackPeer.h"
+#include "common/MarkChecks.h"
 #include "common/OptionSets.h"
 #include "competitions/Ughost.h"
 #include "net/UNETZ_Rules.h"
@@ -191,6 +192,34 @@ private slots:
         QCOMPARE(cv.DigitLabel.Caption(), QString());
         QVERIFY(cv.Background.Shows(FormOpt->orgFest));
         QCOMPARE(Form1->Cells[4][4].Mark(2).State, 0);
+    }
+
+    // Error pictures the last game left on marks whose state the refresh
+    // already drew are gone when the next game starts, on the host of a
+    // single game and on a client that gets the start phase.
+    void nextGameDrawsEveryMarkAfresh_data()
+    {
+        QTest::addColumn<bool>("client");
+        QTest::newRow("single game") << false;
+        QTest::newRow("network client") << true;
+    }
+    void nextGameDrawsEveryMarkAfresh()
+    {
+        QFETCH(bool, client);
+        LeaveStaleErrorMarks();
+        Form1->Cells[3][6].Mark(5).State = 2;
+        FormFeld->RefreshMarks();
+        QCOMPARE(ErrorMarks().size(), 3);
+        if (client) {
+            BecomeHostOf(2, false);
+            NETZ->MyPlayerNo = 2;
+            startPhase(6);
+        } else {
+            QVERIFY(StartSingleGame(PuzzleWithOpenCells(3)));
+        }
+        QCOMPARE(ErrorMarks(), QStringList());
+        QCOMPARE(MarksOffTheirState(), QStringList());
+        QCOMPARE(Form1->Cells[3][6].Mark(5).State, 0);
     }
 
     void startAfterASharedBoardGameLeavesNoOldDigitInAnyLayer()

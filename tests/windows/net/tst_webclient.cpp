@@ -2,6 +2,7 @@
 // request targets of every action, the effects of the reply records on the
 // windows, failures of the server, and one whole game from log-in to log-out.
 #include "common/Fixture.h"
+#include "common/MarkChecks.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
@@ -718,6 +719,35 @@ private slots:
         InstallDialogService(&fx->Dialogs);
         QCOMPARE(text, QString("<b>fett</b>"));
         QCOMPARE(format, Qt::PlainText);
+    }
+
+    // Two wrong digits blink in one cell less than a blink apart; when they
+    // have run out no mark keeps the error picture, and the next game, whose
+    // start the server sends alone, shows every mark as its state.
+    void twoBlinksInOneCellAndTheNextGame()
+    {
+        Form1->Blinken->SetEnabled(false);
+        WEBForm->InterpretServerReply(QStringLiteral("I-1~Max Mü|R|S|"));
+        Form1->Cells[4][7].Mark(2).State = 1;
+        FormFeld->RefreshMarks();
+        WEBForm->InterpretServerReply(QStringLiteral("f-4730|"));
+        Form1->BlinkenTimer();
+        QVERIFY(Form1->Cells[4][7].Mark(3).Image.Shows(FormOpt->orgError));
+        WEBForm->InterpretServerReply(QStringLiteral("f-4760|"));
+        for (int i = 0; i < 7; ++i)
+            Form1->BlinkenTimer();
+        QCOMPARE(Form1->Cells[4][7].BlinkTicks, 0);
+        QCOMPARE(ErrorMarks(), QStringList());
+        QCOMPARE(MarksOffTheirState(), QStringList());
+
+        LeaveStaleErrorMarks();
+        WEBForm->InterpretServerReply(QStringLiteral("E|"));
+        WEBForm->InterpretServerReply(QStringLiteral("I-1~Max Mü|R|S|"));
+        Form1->BlinkenTimer();
+        QCOMPARE(ErrorMarks(), QStringList());
+        QCOMPARE(MarksOffTheirState(), QStringList());
+        QCOMPARE(Form1->Cells[4][7].Mark(2).State, 0);
+        Form1->Blinken->SetEnabled(true);
     }
 
     void progressSamplesStopAt161()
