@@ -18,7 +18,7 @@ const THelpTopic kTopics[] = {
     {2, "Anleitung zum Zahlenspiel Sudoku :",
      "Ein Sudoku-Spielfeld besteht aus einem Quadrat mit 9 x 9 (81) Feldern,~"
      "diese Felder sind in 3 x 3 (9) Blöcke unterteilt,~"
-     "ein Block hat wiederrum 3 x 3 (9) Felder.~~"
+     "ein Block hat wiederum 3 x 3 (9) Felder.~~"
      "Beim Start sind im Spielfeld, je nach Schwiergkeitsgrad,~"
      "unterschiedlich viele Zahlen vorgegeben.~"
      "Ziel des Spiels ist es alle freien Felder, mit den Zahlen von 1 - 9, zu füllen.~"

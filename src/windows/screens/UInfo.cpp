@@ -139,32 +139,29 @@ void TFormInfo::ShowHelp(int n)
     m_picture = nullptr;
     ReturnTo = 0;
 
+    // An unknown number keeps the window's title and size and shows it with
+    // nothing in the body.
     const THelpTopic *topic = FindHelpTopic(n);
-    if (!topic) {
-        // An unknown number keeps the window as it is, with nothing in the body.
-        body->clear();
-        body->show();
-        layoutParts();
-        return;
-    }
-    Kopf->setText(FormatHelpTitle(QString::fromUtf8(topic->Title)));
     body->clear();
-    body->SetItems(FormatHelpBody(QString::fromUtf8(topic->Body)));
-    ReturnTo = topic->ReturnTo;
-    if (topic->Picture) {
-        const QString name = QString::fromLatin1(topic->Picture);
-        for (TImage *pic : {editor, bewertung})
-            if (pic->objectName() == name)
-                m_picture = pic;
-    }
-    resize(kWidth, topic->WindowHeight);
-    if (m_picture) {
-        m_picture->resize(width(), topic->PictureHeight);
-        if (m_picture == bewertung)
-            m_picture->SetPicture(DrawRatingPicture(width(), topic->PictureHeight));
-        else
-            m_picture->SetPicture(DrawEditorPicture(width(), topic->PictureHeight));
-        m_picture->show();
+    if (topic) {
+        Kopf->setText(FormatHelpTitle(QString::fromUtf8(topic->Title)));
+        body->SetItems(FormatHelpBody(QString::fromUtf8(topic->Body)));
+        ReturnTo = topic->ReturnTo;
+        if (topic->Picture) {
+            const QString name = QString::fromLatin1(topic->Picture);
+            for (TImage *pic : {editor, bewertung})
+                if (pic->objectName() == name)
+                    m_picture = pic;
+        }
+        resize(kWidth, topic->WindowHeight);
+        if (m_picture) {
+            m_picture->resize(width(), topic->PictureHeight);
+            if (m_picture == bewertung)
+                m_picture->SetPicture(DrawRatingPicture(width(), topic->PictureHeight));
+            else
+                m_picture->SetPicture(DrawEditorPicture(width(), topic->PictureHeight));
+            m_picture->show();
+        }
     }
     body->show();
     layoutParts();
@@ -174,7 +171,7 @@ void TFormInfo::ShowHelp(int n)
         raise();
         activateWindow();
     }
-    if (topic->HidesBoard && Form1 && Form1->brett)
+    if (topic && topic->HidesBoard && Form1 && Form1->brett)
         Form1->brett->hide();
 }
 

@@ -631,11 +631,11 @@ void TFormSolver::TestPuzzle(QString &result)
     });
 
     if (const int row = FirstLineWithDuplicate(TestGrid, true)) {
-        result = QString::asprintf("Vorgabe führt zu eimem falschen Ergebnis in Zeile %d", row);
+        result = QString::asprintf("Vorgabe führt zu einem falschen Ergebnis in Zeile %d", row);
         return;
     }
     if (const int col = FirstLineWithDuplicate(TestGrid, false)) {
-        result = QString::asprintf("Vorgabe führt zu eimem falschen Ergebnis in Spalte %d", col);
+        result = QString::asprintf("Vorgabe führt zu einem falschen Ergebnis in Spalte %d", col);
         return;
     }
 

@@ -492,14 +492,14 @@ private slots:
     void failedTestSavesNothing()
     {
         SetEditorPuzzleTest([](QString &r) {
-            r = QStringLiteral("Vorgabe führt zu eimem falschen Ergebnis in Zeile 3");
+            r = QStringLiteral("Vorgabe führt zu einem falschen Ergebnis in Zeile 3");
             return true;
         });
         const QString path = folder + "/falsch.sudoku";
         fx->Dialogs.NextFileName = path;
         Form1->BTC_SpeichernClick();
         QCOMPARE(fx->Dialogs.Texts(),
-                 QStringList{"Vorgabe führt zu eimem falschen Ergebnis in Zeile 3\n\rDatei wurde nicht gespeichert!"});
+                 QStringList{"Vorgabe führt zu einem falschen Ergebnis in Zeile 3\n\rDatei wurde nicht gespeichert!"});
         QVERIFY(!QFile::exists(path));
     }
 
@@ -587,7 +587,7 @@ private slots:
         fx->Dialogs.NextFileName = path;
         Form1->BTC_SpeichernClick();
         QCOMPARE(fx->Dialogs.Texts(),
-                 QStringList{"Vorgabe führt zu eimem falschen Ergebnis in Zeile 3\n\rDatei wurde nicht gespeichert!"});
+                 QStringList{"Vorgabe führt zu einem falschen Ergebnis in Zeile 3\n\rDatei wurde nicht gespeichert!"});
         QVERIFY(!QFile::exists(path));
     }
 

@@ -262,18 +262,32 @@ private slots:
         FormInfo->bt_regelnClick();
         QCOMPARE(FormInfo->Kopf->text(), QString("  Anleitung zum Zahlenspiel Sudoku :"));
         QCOMPARE(FormInfo->height(), 500);
+        QVERIFY(bodyLines().contains(QString("   ein Block hat wiederum 3 x 3 (9) Felder.")));
         // Without the window open, the rules are filled in but not shown.
         FormInfo->hide();
         FormInfo->ShowHelp(2);
         QVERIFY(!FormInfo->isVisible());
     }
 
-    void unknownTopicLeavesEmptyBody()
+    // A number that is no topic still shows the window, with an empty body.
+    void unknownTopicShowsEmptyBody_data()
     {
-        FormInfo->ShowHelp(1);
-        FormInfo->ShowHelp(3);
+        QTest::addColumn<int>("topic");
+        QTest::newRow("3") << 3;
+        QTest::newRow("0") << 0;
+        QTest::newRow("16") << 16;
+        QTest::newRow("-1") << -1;
+    }
+    void unknownTopicShowsEmptyBody()
+    {
+        QFETCH(int, topic);
+        FormInfo->ShowHelp(13);
+        FormInfo->hide();
+        FormInfo->ShowHelp(topic);
+        QVERIFY(FormInfo->isVisible());
         QVERIFY(bodyLines().isEmpty());
         QCOMPARE(FormInfo->ReturnTo, 0);
+        FormInfo->hide();
     }
 
     void topicFromGameOptionsDuringGame()

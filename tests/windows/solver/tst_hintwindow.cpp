@@ -860,11 +860,11 @@ private slots:
         QTest::addColumn<QString>("cells"); // "xy=d/state" of layer 0, all else empty
         QTest::addColumn<QString>("result");
         QTest::newRow("two 5s in row 3") << "13=5/0 83=5/1 21=1/0"
-                                         << "Vorgabe führt zu eimem falschen Ergebnis in Zeile 3";
+                                         << "Vorgabe führt zu einem falschen Ergebnis in Zeile 3";
         QTest::newRow("two 7s in column 6") << "62=7/0 68=7/0"
-                                            << "Vorgabe führt zu eimem falschen Ergebnis in Spalte 6";
+                                            << "Vorgabe führt zu einem falschen Ergebnis in Spalte 6";
         QTest::newRow("rows before columns") << "19=4/0 99=4/0 55=2/0 58=2/0"
-                                             << "Vorgabe führt zu eimem falschen Ergebnis in Zeile 9";
+                                             << "Vorgabe führt zu einem falschen Ergebnis in Zeile 9";
         QTest::newRow("an empty board") << ""
                                         << "Es sind noch 81 Felder frei";
         QTest::newRow("one given") << "55=5/0"
