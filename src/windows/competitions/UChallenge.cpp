@@ -248,6 +248,12 @@ void TFormCha::setUp(bool challenge)
 {
     if (Form1 && Form1->brett)
         Form1->brett->hide();
+    // The name and password typed for the other mode name a file of the
+    // other kind: the window opens in a new mode with both empty.
+    if ((challenge && IsTournament()) || (!challenge && IsChallenge())) {
+        ChallengeName->clear();
+        Passwort->clear();
+    }
     setMode(challenge);
     if (!challenge)
         enableAll({RB1, RB2, RB3}, true);
@@ -389,6 +395,7 @@ void TFormCha::close_cClick()
             FormGO->SetSpecialTypesEnabled(true);
         close();
         ChallengeName->clear();
+        Passwort->clear();
     } else if (IsTournament()) {
         close();
         if (isClient()) {
@@ -401,6 +408,7 @@ void TFormCha::close_cClick()
         ChallengeActive = false;
         TournamentActive = false;
         ChallengeName->clear();
+        Passwort->clear();
     }
     enableAll({Passwort, ChallengeName}, true);
     if (FormStart)

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 QRgb rgbOf(int32_t bgr)
@@ -175,27 +177,43 @@ QPixmap tableHead(bool statistics)
     p.setPen(QColor(0x0E, 0x22, 0x38));
     p.drawLine(0, h - 1, w - 1, h - 1);
     p.setPen(Qt::white);
-    p.setFont(verdana(10, true));
     struct TCol {
         int Left, Width;
         const char *Text;
     };
-    const TCol common[] = {
-        {8, 120, "Spieler"}, {133, 26, "Farbe"}, {163, 31, "Gef."}, {195, 31, "Fehl."}, {227, 31, "Frei"}};
-    const TCol mainCols[] = {{259, 31, "Warte"}, {291, 29, "Status"}};
-    const TCol endCols[] = {{259, 31, "Bonus"}, {293, 31, "Pkt."}};
-    auto draw = [&p](const TCol &c, int align, int pixelSize) {
-        const QString text = QString::fromUtf8(c.Text);
-        // Smaller where the word would not fit its column: the font that is
-        // found may be wider than Verdana.
-        p.setFont(FontFittingWidth(verdana(pixelSize, true), text, c.Width));
-        p.drawText(QRect(c.Left, 2, c.Width, 20), align | Qt::AlignVCenter, text);
-    };
-    draw(common[0], Qt::AlignLeft, 11);
-    for (int i = 1; i < 5; ++i)
-        draw(common[i], Qt::AlignHCenter, 7);
+    // Each column head may use the whole place between the gaps around the
+    // column it stands over.
+    const TCol common[] = {{131, 29, "Farbe"}, {163, 31, "Gef."}, {195, 31, "Fehl."}, {227, 31, "Frei"}};
+    const TCol mainCols[] = {{259, 31, "Warte"}, {291, 32, "Status"}};
+    const TCol endCols[] = {{259, 31, "Bonus"}, {291, 32, "Pkt."}};
+    std::vector<TCol> cols(std::begin(common), std::end(common));
     for (const TCol &c : statistics ? endCols : mainCols)
-        draw(c, Qt::AlignHCenter, 7);
+        cols.push_back(c);
+    // One font for every head, the largest in which each word fits its
+    // place: the font that is found may be wider than Verdana, and heads of
+    // mixed sizes read worse than slightly smaller ones.
+    const auto fitsAll = [&cols](const QFont &f) {
+        const QFontMetrics fm(f);
+        return std::all_of(cols.begin(), cols.end(), [&fm](const TCol &c) {
+            return fm.horizontalAdvance(QString::fromUtf8(c.Text)) <= c.Width;
+        });
+    };
+    const QFont headFont = [&fitsAll] {
+        for (int px = 11; px >= 7; --px)
+            for (const bool bold : {true, false})
+                for (const int stretch : {int(QFont::Unstretched), int(QFont::SemiCondensed)}) {
+                    QFont f = verdana(px, bold);
+                    f.setStretch(stretch);
+                    if (fitsAll(f))
+                        return f;
+                }
+        return verdana(7, false);
+    }();
+    p.setFont(verdana(11, true));
+    p.drawText(QRect(8, 2, 120, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Spieler"));
+    p.setFont(headFont);
+    for (const TCol &c : cols)
+        p.drawText(QRect(c.Left, 2, c.Width, 20), Qt::AlignHCenter | Qt::AlignVCenter, QString::fromUtf8(c.Text));
     return pm;
 }
 

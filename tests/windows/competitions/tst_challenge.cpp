@@ -855,6 +855,31 @@ private slots:
         QVERIFY(!FormCha->ChallengeActive);
     }
 
+    // What was typed for a challenge is gone when the window opens for a
+    // tournament, however the challenge window was left.
+    void tournamentOpensEmptyAfterAChallenge_data()
+    {
+        QTest::addColumn<bool>("endButton");
+        QTest::newRow("end button") << true;
+        QTest::newRow("closed otherwise") << false;
+    }
+    void tournamentOpensEmptyAfterAChallenge()
+    {
+        QFETCH(bool, endButton);
+        writeFile("c", "geheim", 1);
+        openChallenge("c", "geheim");
+        QCOMPARE(FormCha->Passwort->text(), QString("geheim"));
+        if (endButton)
+            FormCha->close_cClick();
+        else
+            FormCha->close();
+        FormStart->PlayMode = 20;
+        FormStart->GameKind = 5;
+        FormCha->SetupTournament();
+        QCOMPARE(FormCha->ChallengeName->text(), QString());
+        QCOMPARE(FormCha->Passwort->text(), QString());
+    }
+
     // ---- the results list ------------------------------------------------------------
 
     void gamerRows_data()

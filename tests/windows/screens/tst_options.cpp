@@ -666,6 +666,23 @@ private slots:
             for (int x = 291; x < img.width() - 1; ++x)
                 lastWord = lastWord || light(x);
             QVERIFY2(lastWord, "the last column has a head word");
+            // The words are readable at the table's size: the letters of
+            // every column head stand at least 7 pixels high.
+            for (const auto &[from, to] : {std::pair{131, 160}, {163, 194}, {195, 226}, {227, 258}, {259, 290},
+                                           {291, img.width() - 2}}) {
+                int top = img.height(), bottom = -1;
+                for (int x = from; x <= to; ++x)
+                    for (int y = 0; y < img.height(); ++y) {
+                        const QColor c = img.pixelColor(x, y);
+                        if (c.red() > 150 && c.green() > 150 && c.blue() > 150) {
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                    }
+                QVERIFY2(bottom - top + 1 >= 7, qPrintable(QStringLiteral("column at %1: %2 pixels high")
+                                                               .arg(from)
+                                                               .arg(bottom - top + 1)));
+            }
         }
         // The ticks and boxes of the options show the bank's pictures.
         QVERIFY(Ticked(FormOpt->Sound_1));
