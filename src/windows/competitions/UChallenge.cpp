@@ -128,8 +128,11 @@ TFormCha::TFormCha(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
         connect(l, &TLabel::MouseLeave, this, [this, l] { bt_clearMouseLeave(l); });
         return l;
     };
-    bt_start = button(TopPanel, QStringLiteral("Start"), "pic_start", QRect(kWidth - 130, 14, 120, 54), pic_start);
-    bt_neues = button(TopPanel, QStringLiteral("neues"), "pic_neue", QRect(kWidth - 230, 110, 100, 26), pic_neue);
+    // Wider than its first design: every state caption keeps to its two or
+    // three lines in the bold hover font.
+    bt_start = button(TopPanel, QStringLiteral("Start"), "pic_start", QRect(kWidth - 160, 14, 150, 54), pic_start);
+    // Wide enough for "Neue Challenge" in the bold hover font on one line.
+    bt_neues = button(TopPanel, QStringLiteral("neues"), "pic_neue", QRect(kWidth - 242, 110, 112, 26), pic_neue);
     bt_clear =
         button(TopPanel, QStringLiteral("Spieler löschen"), "Pic_Clear", QRect(kWidth - 124, 110, 114, 26), Pic_Clear);
 

@@ -162,9 +162,10 @@ TWEBForm::TWEBForm(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *level = new TLabel(Panel_spiel, QStringLiteral("Schwierigkeit"));
     level->setGeometry(10, 56, 200, 14);
     const char *levels[5] = {nullptr, "Leicht", "Mittel", "Schwer", "Profi"};
+    // Each level word keeps room for its bold hover font up to the next picture.
     for (int n = 1; n <= 4; ++n) {
-        PIC_Level[n] = checkPicture(Panel_spiel, 10 + (n - 1) * 70, 73);
-        BTC_Level[n] = captionButton(Panel_spiel, QString::fromLatin1(levels[n]), 26 + (n - 1) * 70, 72, 50);
+        PIC_Level[n] = checkPicture(Panel_spiel, 10 + (n - 1) * 72, 73);
+        BTC_Level[n] = captionButton(Panel_spiel, QString::fromLatin1(levels[n]), 26 + (n - 1) * 72, 72, 56);
         PIC_Level[n]->Tag = BTC_Level[n]->Tag = 10 + n;
     }
     PlayerM = new TLabel(Panel_spiel);
