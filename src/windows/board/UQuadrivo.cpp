@@ -79,6 +79,8 @@ QPixmap makeSplashPicture()
 TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Sudoku"));
+    // The questions about a running game open over the board they are about.
+    SetGameWindow(this);
     buildControls();
     FormCreate();
 }

@@ -15,6 +15,7 @@
 #include "ui/DialogService.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHeaderView>
 
@@ -44,6 +45,23 @@ bool loadValidGhostFile(const QString &path, TIniFile &ini, TGhostData *data = n
     if (data)
         *data = d;
     return true;
+}
+// The columns fit the list: each small column is as wide as its head or its
+// widest value (or the widest value it can hold at all, so that the columns
+// keep their places from file to file), and the file name takes the rest.
+void fitListColumns(QTreeWidget *list)
+{
+    static const char *const widest[6] = {nullptr, "Schwer(Import)", "unbekannt", "7", "00:00.0", "ungültig"};
+    const QFontMetrics head(list->header()->font());
+    const QFontMetrics cells(list->font());
+    constexpr int kPadding = 14;
+    for (int c = 1; c < 6; ++c) {
+        int w = std::max(head.horizontalAdvance(list->headerItem()->text(c)),
+                         cells.horizontalAdvance(QString::fromUtf8(widest[c])));
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            w = std::max(w, cells.horizontalAdvance(list->topLevelItem(r)->text(c)));
+        list->header()->resizeSection(c, w + kPadding);
+    }
 }
 } // namespace
 
@@ -80,7 +98,9 @@ TFormGhost::TFormGhost(QWidget *parent)
                                 QStringLiteral("Geister"), QStringLiteral("Zeit"), QStringLiteral("Status")});
     for (int c = 1; c < 6; ++c)
         GhostList->headerItem()->setTextAlignment(c, Qt::AlignCenter);
-    GhostList->header()->resizeSection(0, 150);
+    GhostList->header()->setStretchLastSection(false);
+    GhostList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    fitListColumns(GhostList);
     GhostList->SetGridLines(true);
     FileListBox1 = new TFileListBox(this);
     FileListBox1->Mask = QStringLiteral("*.Ghost");
@@ -159,6 +179,7 @@ void TFormGhost::FormShow()
         for (int c = 1; c < 6; ++c)
             row->setTextAlignment(c, Qt::AlignCenter);
     }
+    fitListColumns(GhostList);
 }
 
 void TFormGhost::FormActivate()

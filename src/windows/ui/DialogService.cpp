@@ -5,10 +5,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
 
 namespace {
+
+QPointer<QWidget> &gameWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
 
 class TQtDialogService : public TDialogService {
 public:
@@ -36,7 +43,11 @@ private:
     // program asks such a question only from a button a modal box blocks).
     int ask(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, bool withdrawable)
     {
-        QMessageBox box(QApplication::activeWindow());
+        // A box is centred on its parent. Game questions belong to the game's
+        // window: the active one may be a notice or a tool window anywhere, or
+        // none at all, and then the window manager puts the box where it likes.
+        QWidget *game = gameWindow();
+        QMessageBox box(withdrawable && game && game->isVisible() ? game : QApplication::activeWindow());
         // The program's set-up windows and notices stay on top of the others:
         // a question goes above them, or its buttons could lie beneath one.
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -184,6 +195,8 @@ int AskGameQuestion(const QString &text, TMsgDlgType type, TMsgDlgButtons button
 }
 
 bool GameQuestionOpen() { return gameQuestionsOpen() > 0; }
+
+void SetGameWindow(QWidget *window) { gameWindow() = window; }
 
 void WithdrawGameQuestion()
 {

@@ -55,5 +55,8 @@ void ReportSaveFailure(const QString &path, const QString &error = QString());
 // only ever taken for a game that still runs.
 int AskGameQuestion(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons);
 bool GameQuestionOpen();
+// The window the game is played in: questions about the game are centred on
+// it, whichever window of the program is active when they are asked (or none).
+void SetGameWindow(QWidget *window);
 // Closes the open game question, if any.
 void WithdrawGameQuestion();

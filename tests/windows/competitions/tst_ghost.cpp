@@ -19,6 +19,9 @@
 #include "ui/DialogService.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QFile>
 #include <QScopeGuard>
 #include <QtTest>
@@ -313,6 +316,46 @@ private slots:
         QCOMPARE(FormGhost->DateiName->text(), QString("b_zwei"));
     }
 
+    // The columns fit the list, with and without a vertical scroll bar: no
+    // column lies behind a horizontal one, and no head or value is cut.
+    void listColumnsFitTheList_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("three files") << 3;
+        QTest::newRow("enough files to scroll") << 30;
+    }
+    void listColumnsFitTheList()
+    {
+        QFETCH(int, files);
+        for (int i = 0; i < files; ++i)
+            writeGhostFile(QStringLiteral("Geisterbahn_%1").arg(i, 2, 10, QLatin1Char('0')), "pw",
+                           [](TIniFile &ini) { ini.WriteString("Ghosts", "Time_21", "59999"); }, 12, 4);
+        writeGhostFile("ohne_stufe", "pw", [](TIniFile &ini) {
+            ini.DeleteKey("Main", "Level");
+            ini.DeleteKey("Main", "Merker");
+        });
+        FormGhost->hide();
+        FormGhost->show();
+        QTreeWidget *l = FormGhost->GhostList;
+        QCoreApplication::processEvents();
+        int total = 0;
+        for (int c = 0; c < 6; ++c)
+            total += l->header()->sectionSize(c);
+        QVERIFY2(total <= l->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(total).arg(l->viewport()->width())));
+        QVERIFY(!l->horizontalScrollBar()->isVisible());
+        const QFontMetrics head(l->header()->font());
+        const QFontMetrics cells(l->font());
+        for (int c = 1; c < 6; ++c) {
+            int need = head.horizontalAdvance(l->headerItem()->text(c));
+            for (int r = 0; r < l->topLevelItemCount(); ++r)
+                need = std::max(need, cells.horizontalAdvance(l->topLevelItem(r)->text(c)));
+            QVERIFY2(l->header()->sectionSize(c) >= need + 6,
+                     qPrintable(QStringLiteral("column %1: %2 for %3").arg(c).arg(l->header()->sectionSize(c)).arg(need)));
+        }
+        QVERIFY(l->header()->sectionSize(0) >= cells.horizontalAdvance("Geisterbahn_00"));
+    }
+
     void clearNeedsAValidOwnFile()
     {
         writeGhostFile("c", "pw", [](TIniFile &ini) { ini.WriteString("Ghosts", "Ghost_21", "2"); });
@@ -510,6 +553,49 @@ private slots:
         QVERIFY(EndDialogFits(2));
         FormSpielEnde->BTC_closeClick();
         QCOMPARE(ShownSetUpWindows(), QStringList{"FormGhost"});
+    }
+
+    // The question opens centred on the main window, whichever window of
+    // the program is active when "Spiel beenden" is clicked, or none.
+    void theQuestionIsCentredOnTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("active");
+        QTest::newRow("main window") << "main";
+        QTest::newRow("ghost window") << "ghost";
+        QTest::newRow("none") << "none";
+    }
+    void theQuestionIsCentredOnTheMainWindow()
+    {
+        QFETCH(QString, active);
+        writeGhostWithOneCell("q");
+        Form1->show();
+        startGhostGame("q");
+        if (active == "ghost") {
+            FormGhost->show();
+            QApplication::setActiveWindow(FormGhost);
+        } else {
+            QApplication::setActiveWindow(active == "main" ? static_cast<QWidget *>(Form1) : nullptr);
+        }
+        QWidget *parent = nullptr;
+        QPoint centre;
+        AskWithRealMessageBoxes(
+            &fx->Dialogs,
+            [&](QMessageBox &box) {
+                parent = box.parentWidget();
+                centre = box.frameGeometry().center();
+                ClickBoxButton(box, "&Nein");
+            },
+            [] { Form1->BTC_Spiel_EndeClick(); });
+        FormGhost->hide();
+        QVERIFY(parent == Form1);
+        const QPoint main = Form1->frameGeometry().center();
+        QVERIFY2((centre - main).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("box centre %1,%2, main window centre %3,%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(main.x())
+                                .arg(main.y())));
+        QVERIFY(Form1->GameRunning);
     }
 
     void replayFollowsTheClock()
