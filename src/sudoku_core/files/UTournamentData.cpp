@@ -28,6 +28,12 @@ int32_t highestStageSection(const TIniFile &ini)
     return highest;
 }
 
+// An "Etappe" value as a number; a missing or unreadable one counts as 0.
+int32_t stageOf(const TIniFile &ini, const QString &nickname)
+{
+    return std::max(0, PlayerStageNumber(ini, nickname));
+}
+
 void readResult(const TIniFile &ini, int32_t stage, const QString &nickname, int &points, int &tenths, int &errors)
 {
     ParseStarTriple(ini.ReadString(StageNumberText(stage), nickname, QStringLiteral("0*0*0")), points, tenths, errors);
@@ -79,7 +85,7 @@ QList<TTournamentPart> TournamentFileParts(const TIniFile &ini)
         TTournamentPart p;
         p.Part = tpTotal;
         p.Text = nickname;
-        p.a = std::max(0, PlayerStageNumber(ini, nickname));
+        p.a = stageOf(ini, nickname);
         const int32_t last = qMin(p.a, highest);
         for (int32_t s = 1; s <= last; ++s) {
             int points = 0, tenths = 0, errors = 0;
@@ -199,4 +205,103 @@ QString TournamentReceiveTrace(const TTournamentPart &part)
     if (part.Part == tpTotal)
         return QStringLiteral("TURNIER: ") + part.Text + QStringLiteral(" AnzSpiele:") + QString::number(part.a);
     return QStringLiteral("TURNIER: ") + part.Text + QStringLiteral(" Etappe:") + StageNumberText(part.a);
+}
+
+// ---- the host's rule ------------------------------------------------------------
+
+QList<TTournamentEntrant> TournamentEntrants(const TIniFile &ini)
+{
+    QList<TTournamentEntrant> out;
+    for (const QString &nickname : ini.ReadSection(QString::fromLatin1(kStageSection)))
+        out.append({nickname, stageOf(ini, nickname)});
+    return out;
+}
+
+TTournamentFit TournamentPlayersFit(const QList<TTournamentEntrant> &entrants, int online,
+                                    const std::function<bool(const QString &)> &isOnline)
+{
+    const qsizetype n = entrants.size();
+    if (n != 0 && n < online)
+        return TTournamentFit::TooMany;
+    if (n > online)
+        return TTournamentFit::TooFew;
+    for (const TTournamentEntrant &e : entrants)
+        if (!isOnline(e.Name))
+            return TTournamentFit::WrongPlayers;
+    for (const TTournamentEntrant &e : entrants)
+        if (e.Stage != entrants.first().Stage)
+            return TTournamentFit::UnevenStages;
+    if (online < 2)
+        return TTournamentFit::TooFewForTournament;
+    return TTournamentFit::Fits;
+}
+
+QString TournamentFitCaption(TTournamentFit fit)
+{
+    switch (fit) {
+    case TTournamentFit::TooMany:
+        return QStringLiteral("Zuviele Spieler\r\nfür dieses Turnier.");
+    case TTournamentFit::TooFew:
+        return QStringLiteral("Zuwenig Spieler\r\nfür dieses Turnier.");
+    case TTournamentFit::WrongPlayers:
+        return QStringLiteral("Falsche Spieler\r\nfür dieses Turnier.");
+    case TTournamentFit::UnevenStages:
+        return QStringLiteral("Falsche Spieleanzahl der\r\neinzelnen Spieler.");
+    case TTournamentFit::TooFewForTournament:
+        return QStringLiteral("Zuwenig Spieler\r\nfür ein Turnier.");
+    case TTournamentFit::Fits:
+        break;
+    }
+    return QString();
+}
+
+// ---- the client's copy ----------------------------------------------------------
+
+void TTournamentModel::Clear()
+{
+    Root = false;
+    RootName.clear();
+    Rule = 0;
+    Stages.clear();
+    ResultRows.clear();
+}
+
+TTournamentChange TTournamentModel::Apply(const TTournamentPart &part, NameOf levelName, NameOf ratingName)
+{
+    switch (part.Part) {
+    case tpHeader: {
+        if (part.y == kTournamentClose) {
+            Clear();
+            return {TTournamentStep::Close, false};
+        }
+        if (part.y == kTournamentLock) {
+            // Lists that do not hold the host's tournament are not kept.
+            const bool foreign = !Root;
+            if (foreign)
+                Clear();
+            Rule = part.x;
+            return {TTournamentStep::Lock, foreign};
+        }
+        Clear();
+        Root = true;
+        RootName = part.Text;
+        Rule = part.x;
+        return {TTournamentStep::Rebuild, true};
+    }
+    case tpStage: {
+        if (!Root)
+            return {TTournamentStep::StageWithoutRoot, false};
+        const QString line = TournamentStageLine(part.x, part.Text, levelName, ratingName);
+        if (line.isEmpty())
+            return {TTournamentStep::StageTooShort, false};
+        Stages.append(line);
+        return {TTournamentStep::Stage, false};
+    }
+    case tpTotal:
+    case tpStageResult:
+        ResultRows.append(TournamentRowOf(part));
+        return {TTournamentStep::Row, false};
+    default:
+        return {};
+    }
 }

@@ -13,13 +13,18 @@
 //   4 stage result  Text = nickname, x = points, y = tenths, a = stage number, b = errors
 // A client receives one header, then (mode -1 only) all stages in order, the
 // totals in "Etappe" order and the stage results by stage, then in file order.
+//
+// Beside the telegrams: the host's rule whether the players online fit the
+// file, and the client's copy of the host's tournament that its window draws.
 
 #include "files/UIniFile.h"
 #include "net/UNETZ_Telegram.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 
 enum TTournamentPartKind : int32_t {
     tpHeader = 1,
@@ -78,7 +83,92 @@ struct TTournamentRow {
     int32_t Points = 0;
     int64_t Tenths = 0;
     int32_t Errors = 0;
+
+    bool operator==(const TTournamentRow &) const = default;
 };
 TTournamentRow TournamentRowOf(const TTournamentPart &part);
 // The client's trace line for a total or a stage result.
 QString TournamentReceiveTrace(const TTournamentPart &part);
+
+// ---- the host: do the players online fit the file? ---------------------------
+
+// A player of the file: an "Etappe" key and its stage number (0 when missing
+// or unreadable).
+struct TTournamentEntrant {
+    QString Name;
+    int32_t Stage = 0;
+
+    bool operator==(const TTournamentEntrant &) const = default;
+};
+// The "Etappe" keys of a file, in file order.
+QList<TTournamentEntrant> TournamentEntrants(const TIniFile &ini);
+
+// The first test the players fail, in the order they are tested.
+enum class TTournamentFit {
+    Fits,
+    TooMany,            // fewer players in the file than online (a file without any fits any number)
+    TooFew,             // more players in the file than online
+    WrongPlayers,       // a player of the file is not online
+    UnevenStages,       // the players of the file stand at different stages
+    TooFewForTournament // fewer than two online
+};
+
+// online is the number of players online; isOnline tells whether a name is
+// one of theirs (names compare exactly).
+TTournamentFit TournamentPlayersFit(const QList<TTournamentEntrant> &entrants, int online,
+                                    const std::function<bool(const QString &)> &isOnline);
+// The start button's caption for a failed test; empty when the players fit.
+QString TournamentFitCaption(TTournamentFit fit);
+
+// ---- the client: its copy of the host's tournament ---------------------------
+
+// What a received part did to the copy, and so what the window draws.
+enum class TTournamentStep {
+    Ignored,          // a part of no known kind
+    Close,            // header, mode 99: the window closes and the tournament ends
+    Lock,             // header, mode 0: the window is set up and locked
+    Rebuild,          // header, any other mode: set up, locked, a new tournament node
+    Stage,            // a stage line under the tournament's node
+    StageWithoutRoot, // a stage with no tournament node to go under: dropped
+    StageTooShort,    // a stage whose options code is too short: dropped
+    Row,              // a row of the results list
+};
+
+struct TTournamentChange {
+    TTournamentStep Step = TTournamentStep::Ignored;
+    // The window empties its tree and its results list before it draws.
+    bool ClearLists = false;
+
+    bool operator==(const TTournamentChange &) const = default;
+};
+
+// The host's tournament as a client holds it: the end rule and the name of
+// the last header, the stage lines under the name and the rows of the
+// results list. Stage lines go only under a name that a rebuilding header
+// gave since the lists were last emptied; a lock alone keeps the lists only
+// while they hold the host's tournament. The window draws it and clears it
+// whenever it empties its lists or fills them with anything else.
+class TTournamentModel {
+public:
+    using NameOf = QString (*)(int);
+
+    // Applies a received part; levelName and ratingName name the digits of
+    // a stage's options.
+    TTournamentChange Apply(const TTournamentPart &part, NameOf levelName, NameOf ratingName);
+    // Nothing the window lists is the host's tournament any more.
+    void Clear();
+
+    // Whether a rebuilding header named the tournament since the last Clear.
+    bool HasRoot() const { return Root; }
+    const QString &Name() const { return RootName; }
+    int32_t EndRule() const { return Rule; }
+    const QStringList &StageLines() const { return Stages; }
+    const QList<TTournamentRow> &Rows() const { return ResultRows; }
+
+private:
+    bool Root = false;
+    QString RootName;
+    int32_t Rule = 0;
+    QStringList Stages;
+    QList<TTournamentRow> ResultRows;
+};

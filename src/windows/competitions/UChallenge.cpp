@@ -306,6 +306,64 @@ bool TFormCha::InHostTournament() const
     return TournamentActive && clientOfHost();
 }
 
+void TFormCha::showEndRule(int32_t x)
+{
+    TRadioButton *rules[] = {RB1, RB2, RB3};
+    for (int i = 0; i < 3; ++i) {
+        TRadioButton *rb = rules[i];
+        rb->setEnabled(false);
+        // Exclusive buttons cannot all be unchecked otherwise.
+        const bool exclusive = rb->autoExclusive();
+        rb->setAutoExclusive(false);
+        rb->setChecked(x == i + 1);
+        rb->setAutoExclusive(exclusive);
+    }
+}
+
+void TFormCha::DrawHostTournament(const TTournamentChange &change)
+{
+    switch (change.Step) {
+    case TTournamentStep::Close:
+        TournamentActive = true;
+        close();
+        // Closed by the host: the mode ends here even if the window was
+        // hidden already and saw no close.
+        TournamentActive = false;
+        ChallengeActive = false;
+        return;
+    case TTournamentStep::Lock:
+    case TTournamentStep::Rebuild:
+        TournamentActive = true;
+        // The host's tournament, locked; what the host sent before stays
+        // unless the lists are emptied.
+        ShowHostTournament();
+        showEndRule(HostTournament.EndRule());
+        if (change.ClearLists)
+            clearLists();
+        if (change.Step == TTournamentStep::Rebuild)
+            Tree->addTopLevelItem(new QTreeWidgetItem(QStringList{HostTournament.Name()}));
+        return;
+    case TTournamentStep::Stage:
+        // The tournament's node is the tree's first: the lists were emptied
+        // before it was added, and whatever empties them since clears the
+        // model, which then has no node for a stage.
+        if (QTreeWidgetItem *root = Tree->topLevelItem(0)) {
+            new QTreeWidgetItem(root, QStringList{HostTournament.StageLines().last()});
+            Tree->expandAll();
+        }
+        return;
+    case TTournamentStep::Row: {
+        const TTournamentRow &row = HostTournament.Rows().last();
+        AddGamerRow(row.Name, row.Count, row.StageNr, row.Points, row.Tenths, row.Errors);
+        return;
+    }
+    case TTournamentStep::Ignored:
+    case TTournamentStep::StageWithoutRoot:
+    case TTournamentStep::StageTooShort:
+        return;
+    }
+}
+
 // ---- buttons -------------------------------------------------------------------
 
 void TFormCha::start_CClick()

@@ -7,9 +7,11 @@
 // ("Challenge" or "Turnier"), and every handler decides by it.
 //
 // In a tournament the host owns the file; its clients get the stage tree and
-// the results list by telegram (TNETZ::SendTournamentData / OnTournamentData),
-// which fills them through AddGamerRow and ClearTournamentLists.
+// the results list by telegram (TNETZ::SendTournamentData / OnTournamentData):
+// the network module applies each part to the window's copy of the host's
+// tournament (HostTournament), and the window draws what changed.
 
+#include "files/UTournamentData.h"
 #include "ui/Controls.h"
 
 #include <QComboBox>
@@ -75,9 +77,13 @@ public:
     // Its stage code as read from the file, or "0" while it has no puzzle.
     QString StageGameCode;
     bool NeedNewGame = false;
+    // On a client, the host's tournament as its telegrams gave it.
+    TTournamentModel HostTournament;
 
     // ---- operations ----
     void SetTurnierEndeArt(int n);
+    // The end rule as stored and sent: 1, 2 or 3 for the checked button, else 0.
+    int endRule() const;
     void SetupChallenge();
     // On a client of a LAN game the tournament window is the host's: shown
     // by ShowHostTournament, its lists kept.
@@ -116,8 +122,13 @@ public:
     // when stageNr is not empty; coloured against the own nickname.
     void AddGamerRow(const QString &name, const QString &count, const QString &stageNr, int64_t points, int64_t tenths,
                      int64_t errors);
-    // Empties the stage tree and the results list.
+    // Empties the stage tree and the results list; they no longer hold the
+    // host's tournament.
     void ClearTournamentLists();
+    // Draws what a part of the host's tournament changed in HostTournament:
+    // the window set up and locked with the end rule, its lists emptied, the
+    // tournament's node, a stage line, a results row, or the window closed.
+    void DrawHostTournament(const TTournamentChange &change);
     // The colours of one row (recomputed when the own nickname changes).
     void GamerViewCustomDrawItem(QTreeWidgetItem *item);
 
@@ -167,8 +178,11 @@ private:
     // Enters StageNr as every used player slot's stage, with the slot's entry
     // in that stage's section (tournament host); true on a client.
     bool writeStageOfAllPlayers(const std::function<QString(const TPlayerRecord &)> &result);
-    // The end rule as stored: 1, 2 or 3 for the checked button.
-    int endRule() const;
+    // Empties the tree and the list, whatever they held.
+    void clearLists();
+    // Checks the end rule x names (1..3) in the disabled buttons; any other
+    // value leaves none checked.
+    void showEndRule(int32_t x);
 
     QString SelectedName;
     bool StartClosing = false;

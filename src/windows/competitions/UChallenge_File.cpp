@@ -165,7 +165,9 @@ void TFormCha::FormShow()
     NeedNewGame = false;
     TraceCat(5, QStringLiteral("Challenge / Turnier anzeigen"));
     UpdateState(nullptr);
+    // The tree lists this machine's files now, not the host's tournament.
     Tree->clear();
+    HostTournament.Clear();
     const QString mask = FileMask();
     FileListBox1->Mask = mask;
     FileListBox1->SetDirectory(ProgramDir());

@@ -8,6 +8,7 @@
 #include "competitions/UChallenge_Context.h"
 #include "files/UCompetitionFile.h"
 #include "files/UIniFile.h"
+#include "files/UTournamentData.h"
 #include "net/UNETZ.h"
 #include "settings/USonstiges.h"
 #include "settings/USystem.h"
@@ -42,10 +43,16 @@ void TFormCha::AddGamerRow(const QString &name, const QString &count, const QStr
     GamerViewCustomDrawItem(row);
 }
 
-void TFormCha::ClearTournamentLists()
+void TFormCha::clearLists()
 {
     Tree->clear();
     GamerView->clear();
+}
+
+void TFormCha::ClearTournamentLists()
+{
+    clearLists();
+    HostTournament.Clear();
 }
 
 void TFormCha::GamerViewCustomDrawItem(QTreeWidgetItem *item)
@@ -173,33 +180,12 @@ void TFormCha::UpdateState(QObject *Sender)
     applyState(s);
 
     if (!bt_start->isHidden() && X == kTournamentWord) {
-        const QStringList players = ini.ReadSection(kEtappe);
-        const int n = players.size();
         const int online = Form1 ? Form1->CountOnlinePlayers() : 0;
-        QString failure;
-        if (n != 0 && n < online) {
-            failure = QStringLiteral("Zuviele Spieler\r\nfür dieses Turnier.");
-        } else if (n > online) {
-            failure = QStringLiteral("Zuwenig Spieler\r\nfür dieses Turnier.");
-        } else {
-            for (const QString &p : players)
-                if (!Form1 || !Form1->IsPlayerNameTaken(p)) {
-                    failure = QStringLiteral("Falsche Spieler\r\nfür dieses Turnier.");
-                    break;
-                }
-            if (failure.isEmpty() && n > 0) {
-                const int first = stageNumberOf(ini, players.first());
-                for (const QString &p : players)
-                    if (stageNumberOf(ini, p) != first) {
-                        failure = QStringLiteral("Falsche Spieleanzahl der\r\neinzelnen Spieler.");
-                        break;
-                    }
-            }
-            if (failure.isEmpty() && online < 2)
-                failure = QStringLiteral("Zuwenig Spieler\r\nfür ein Turnier.");
-        }
-        if (!failure.isEmpty()) {
-            bt_start->SetCaption(failure);
+        const TTournamentFit fit = TournamentPlayersFit(TournamentEntrants(ini), online, [](const QString &name) {
+            return Form1 && Form1->IsPlayerNameTaken(name);
+        });
+        if (fit != TTournamentFit::Fits) {
+            bt_start->SetCaption(TournamentFitCaption(fit));
             bt_start->setEnabled(false);
         }
         // The clients show the host's results list as the host shows it,

@@ -21,7 +21,6 @@
 #include <QString>
 #include <functional>
 
-class QTreeWidgetItem;
 class QUdpSocket;
 class TIniFile;
 struct TGameOverCheck;
@@ -319,13 +318,6 @@ private:
     // The address this machine last sent its login to.
     QString LoginTarget;
 
-
-    // A client's tree node of the tournament the last rebuilding header
-    // named; stage lines go under it. Compared with the tree's top-level
-    // items before use, since the window may empty its tree at any time.
-    QTreeWidgetItem *TournamentRoot = nullptr;
-    bool TournamentRootValid() const;
-
     // The judging's rules as the options, the Bingo window and the
     // tournament window set them now.
     TJudgeRules CurrentJudgeRules() const;
@@ -366,4 +358,3 @@ private:
 };
 
 extern TNETZ *NETZ;
-

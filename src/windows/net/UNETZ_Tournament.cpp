@@ -1,6 +1,7 @@
 // The tournament data of kind 123: the host sends its clients the header,
-// the stages and the players' results of the tournament file; a client fills
-// and locks its challenge window from them, or closes it.
+// the stages and the players' results of the tournament file; a client
+// applies each part to its copy of the host's tournament, which its
+// challenge window draws (filled and locked, or closed).
 #include "net/UNETZ.h"
 
 #include "board/ULog.h"
@@ -10,37 +11,34 @@
 #include "files/UTournamentData.h"
 #include "screens/UGameOptionen.h"
 
-#include <QTreeWidgetItem>
-
 namespace {
 constexpr int kTraceTournament = 5;
 
-// The end rule the host's window shows: 1, 2 or 3, or 0 when none is checked.
-int32_t checkedEndRule()
+// The client's trace of a part and what it did.
+void traceReceived(const TTournamentPart &part, const TTournamentChange &change, const TTournamentModel &model)
 {
-    if (!FormCha)
-        return 0;
-    const TRadioButton *rules[] = {FormCha->RB1, FormCha->RB2, FormCha->RB3};
-    for (int i = 0; i < 3; ++i)
-        if (rules[i] && rules[i]->isChecked())
-            return i + 1;
-    return 0;
-}
-
-// Checks the end rule x names (1..3); any other value leaves none checked.
-void showEndRule(int32_t x)
-{
-    TRadioButton *rules[] = {FormCha->RB1, FormCha->RB2, FormCha->RB3};
-    for (int i = 0; i < 3; ++i) {
-        TRadioButton *rb = rules[i];
-        if (!rb)
-            continue;
-        rb->setEnabled(false);
-        // Exclusive buttons cannot all be unchecked otherwise.
-        const bool exclusive = rb->autoExclusive();
-        rb->setAutoExclusive(false);
-        rb->setChecked(x == i + 1);
-        rb->setAutoExclusive(exclusive);
+    switch (change.Step) {
+    case TTournamentStep::Rebuild:
+        TraceCat(kTraceTournament, QStringLiteral("TURNIER: Listen löschen"));
+        TraceCat(kTraceTournament, QStringLiteral("TURNIER: ") + part.Text);
+        return;
+    case TTournamentStep::Stage:
+        TraceCat(kTraceTournament, QStringLiteral("TURNIER: ") + model.StageLines().last());
+        return;
+    case TTournamentStep::StageWithoutRoot:
+        TraceCat(kTraceTournament, QStringLiteral("TURNIER: Etappe %1 ohne Turnier ignoriert").arg(part.x));
+        return;
+    case TTournamentStep::StageTooShort:
+        TraceCat(kTraceTournament,
+                 QStringLiteral("TURNIER: Etappe %1 ignoriert, Optionen zu kurz (%2)").arg(part.x).arg(part.Text));
+        return;
+    case TTournamentStep::Row:
+        TraceCat(kTraceTournament, TournamentReceiveTrace(part));
+        return;
+    case TTournamentStep::Ignored:
+    case TTournamentStep::Close:
+    case TTournamentStep::Lock:
+        return;
     }
 }
 } // namespace
@@ -64,7 +62,8 @@ void TNETZ::SendTournamentData(int mode)
         return;
     }
     const QString name = FormCha && FormCha->ChallengeName ? FormCha->ChallengeName->text() : QString();
-    QList<TTournamentPart> parts{TournamentHeaderPart(name, checkedEndRule(), mode)};
+    const int32_t endRule = FormCha ? FormCha->endRule() : 0;
+    QList<TTournamentPart> parts{TournamentHeaderPart(name, endRule, mode)};
     if (mode != kTournamentLock && mode != kTournamentClose && WorkIni)
         parts += TournamentFileParts(*WorkIni);
 
@@ -100,12 +99,6 @@ void TNETZ::SendTournamentData(int mode)
 
 // ---- client side ----------------------------------------------------------------
 
-bool TNETZ::TournamentRootValid() const
-{
-    // The root is only compared, never followed, until the tree still holds it.
-    return TournamentRoot && FormCha && FormCha->Tree && FormCha->Tree->indexOfTopLevelItem(TournamentRoot) >= 0;
-}
-
 void TNETZ::OnTournamentData()
 {
     const TTournamentPart part = TournamentPartOf(Tel);
@@ -116,64 +109,7 @@ void TNETZ::OnTournamentData()
     }
     if (!FormCha)
         return;
-
-    switch (part.Part) {
-    case tpHeader: {
-        FormCha->TournamentActive = true;
-        if (part.y == kTournamentClose) {
-            FormCha->close();
-            // Closed by the host: the mode ends here even if the window was
-            // hidden already and saw no close.
-            FormCha->TournamentActive = false;
-            FormCha->ChallengeActive = false;
-            TournamentRoot = nullptr;
-            return;
-        }
-        // The host's tournament, locked; what the host sent before stays
-        // unless this is a rebuild.
-        FormCha->ShowHostTournament();
-        showEndRule(part.x);
-
-        // A lock alone keeps the lists only where they hold the host's
-        // tournament: whatever else the window listed is not the host's.
-        if (part.y == kTournamentLock && !TournamentRootValid())
-            FormCha->ClearTournamentLists();
-        if (part.y != kTournamentLock) {
-            TraceCat(kTraceTournament, QStringLiteral("TURNIER: Listen löschen"));
-            TraceCat(kTraceTournament, QStringLiteral("TURNIER: ") + part.Text);
-            FormCha->ClearTournamentLists();
-            TournamentRoot = nullptr;
-            if (FormCha->Tree) {
-                TournamentRoot = new QTreeWidgetItem(QStringList{part.Text});
-                FormCha->Tree->addTopLevelItem(TournamentRoot);
-            }
-        }
-        return;
-    }
-    case tpStage: {
-        if (!TournamentRootValid()) {
-            TraceCat(kTraceTournament, QStringLiteral("TURNIER: Etappe %1 ohne Turnier ignoriert").arg(part.x));
-            return;
-        }
-        const QString line = TournamentStageLine(part.x, part.Text, &TFormGO::LevelName, &TFormGO::RatingName);
-        if (line.isEmpty()) {
-            TraceCat(kTraceTournament,
-                     QStringLiteral("TURNIER: Etappe %1 ignoriert, Optionen zu kurz (%2)").arg(part.x).arg(part.Text));
-            return;
-        }
-        new QTreeWidgetItem(TournamentRoot, QStringList{line});
-        FormCha->Tree->expandAll();
-        TraceCat(kTraceTournament, QStringLiteral("TURNIER: ") + line);
-        return;
-    }
-    case tpTotal:
-    case tpStageResult: {
-        const TTournamentRow row = TournamentRowOf(part);
-        FormCha->AddGamerRow(row.Name, row.Count, row.StageNr, row.Points, row.Tenths, row.Errors);
-        TraceCat(kTraceTournament, TournamentReceiveTrace(part));
-        return;
-    }
-    default:
-        return;
-    }
+    const TTournamentChange change = FormCha->HostTournament.Apply(part, &TFormGO::LevelName, &TFormGO::RatingName);
+    traceReceived(part, change, FormCha->HostTournament);
+    FormCha->DrawHostTournament(change);
 }
