@@ -1,6 +1,8 @@
 // The tournament telegrams: their exact bytes, the parts a tournament file
 // gives and their order, the sums of the totals, and the texts a client
-// makes of a stage and of a result.
+// makes of a stage and of a result. Then the tournament's rules without a
+// window: whether the players online fit a file, and a client's copy of the
+// host's tournament as the parts change it, part after part.
 #include "common/TestFiles.h"
 #include "files/UIniFile.h"
 #include "files/UTournamentData.h"
@@ -74,6 +76,70 @@ QString describe(const QList<TTournamentPart> &parts)
     for (const TTournamentPart &p : parts)
         out << QStringLiteral("%1:%2 x%3 y%4 a%5 b%6").arg(p.Part).arg(p.Text).arg(p.x).arg(p.y).arg(p.a).arg(p.b);
     return out.join(QStringLiteral(" | "));
+}
+
+// A part that stands for the window emptying its lists (or filling them
+// with its own files) between two received parts.
+constexpr int32_t kWindowClears = -1;
+
+TTournamentPart rebuild(const QString &name, int32_t rule = 2)
+{
+    return TournamentHeaderPart(name, rule, kTournamentRebuild);
+}
+
+TTournamentPart lock(int32_t rule = 2)
+{
+    return TournamentHeaderPart(QStringLiteral("Herbst"), rule, kTournamentLock);
+}
+
+TTournamentPart closing()
+{
+    return TournamentHeaderPart(QStringLiteral("Herbst"), 2, kTournamentClose);
+}
+
+TTournamentPart windowClears()
+{
+    return part(kWindowClears, QString());
+}
+
+QString stepName(const TTournamentChange &c)
+{
+    static const char *const names[] = {"ignored",          "close", "lock", "rebuild", "stage", "stage, no node",
+                                        "stage, too short", "row"};
+    return QString::fromLatin1(names[int(c.Step)]) + (c.ClearLists ? QStringLiteral(" +clear") : QString());
+}
+
+// The tree as the window draws the copy: the name, then its stage lines.
+QStringList treeOf(const TTournamentModel &m)
+{
+    QStringList out;
+    if (m.HasRoot())
+        out << m.Name();
+    for (const QString &line : m.StageLines())
+        out << QStringLiteral("  ") + line;
+    return out;
+}
+
+QStringList rowsOf(const TTournamentModel &m)
+{
+    QStringList out;
+    for (const TTournamentRow &r : m.Rows())
+        out << QStringList{r.Name,
+                           r.Count,
+                           r.StageNr,
+                           QString::number(r.Points),
+                           QString::number(r.Tenths),
+                           QString::number(r.Errors)}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+QList<TTournamentEntrant> entrantsOf(const QStringList &names, const QList<int> &stages)
+{
+    QList<TTournamentEntrant> out;
+    for (int i = 0; i < names.size(); ++i)
+        out.append({names[i], stages.value(i)});
+    return out;
 }
 } // namespace
 
@@ -284,6 +350,174 @@ private slots:
     {
         QCOMPARE(TournamentSendTrace(TournamentHeaderPart("Herbst", 2, -1)), QString("Turnierdaten: Name= Herbst"));
         QCOMPARE(TournamentSendTrace(part(tpStage, "SS124", 1)), QString("Turnierdaten: Spiele= SS124"));
+    }
+
+    void playersFit_data()
+    {
+        QTest::addColumn<QStringList>("names"); // the "Etappe" keys
+        QTest::addColumn<QList<int>>("stages"); // and their stage numbers
+        QTest::addColumn<QStringList>("online");
+        QTest::addColumn<int>("fit");
+
+        const QStringList three{"Anna", "Bert", "Carl"};
+        using F = TTournamentFit;
+        QTest::newRow("three online, two in the file")
+            << QStringList{"Anna", "Bert"} << QList<int>{1, 1} << three << int(F::TooMany);
+        QTest::newRow("three online, four in the file")
+            << QStringList{"Anna", "Bert", "Carl", "Dora"} << QList<int>{1, 1, 1, 1} << three << int(F::TooFew);
+        QTest::newRow("three online, one of the file not among them")
+            << QStringList{"Anna", "Bert", "Dora"} << QList<int>{1, 1, 1} << three << int(F::WrongPlayers);
+        QTest::newRow("names compare exactly")
+            << QStringList{"Anna", "bert", "Carl"} << QList<int>{1, 1, 1} << three << int(F::WrongPlayers);
+        QTest::newRow("stages 2, 2 and 1") << three << QList<int>{2, 2, 1} << three << int(F::UnevenStages);
+        QTest::newRow("the first player's stage is the measure")
+            << three << QList<int>{1, 2, 2} << three << int(F::UnevenStages);
+        QTest::newRow("one alone, no players in the file")
+            << QStringList{} << QList<int>{} << QStringList{"Anna"} << int(F::TooFewForTournament);
+        QTest::newRow("nobody online, no players in the file")
+            << QStringList{} << QList<int>{} << QStringList{} << int(F::TooFewForTournament);
+        QTest::newRow("one alone, and in the file")
+            << QStringList{"Anna"} << QList<int>{3} << QStringList{"Anna"} << int(F::TooFewForTournament);
+        QTest::newRow("a new file fits any number") << QStringList{} << QList<int>{} << three << int(F::Fits);
+        QTest::newRow("the players of the file, all at one stage")
+            << three << QList<int>{4, 4, 4} << three << int(F::Fits);
+        QTest::newRow("the file's order need not be the slots'")
+            << QStringList{"Carl", "Anna", "Bert"} << QList<int>{0, 0, 0} << three << int(F::Fits);
+        // The tests run in their order: the first that fails speaks.
+        QTest::newRow("too many before wrong names")
+            << QStringList{"Xaver", "Yvonne"} << QList<int>{1, 2} << three << int(F::TooMany);
+        QTest::newRow("too few before wrong names")
+            << QStringList{"Xaver", "Yvonne"} << QList<int>{1, 2} << QStringList{"Anna"} << int(F::TooFew);
+        QTest::newRow("wrong names before uneven stages")
+            << QStringList{"Anna", "Xaver"} << QList<int>{1, 2} << QStringList{"Anna", "Bert"} << int(F::WrongPlayers);
+    }
+    void playersFit()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, stages);
+        QFETCH(QStringList, online);
+        QFETCH(int, fit);
+        const TTournamentFit got =
+            TournamentPlayersFit(entrantsOf(names, stages), int(online.size()),
+                                 [&online](const QString &name) { return online.contains(name); });
+        QCOMPARE(int(got), fit);
+    }
+
+    void fitCaptions_data()
+    {
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<QString>("caption");
+        using F = TTournamentFit;
+        QTest::newRow("fits") << int(F::Fits) << QString();
+        QTest::newRow("too many") << int(F::TooMany) << QStringLiteral("Zuviele Spieler\r\nfür dieses Turnier.");
+        QTest::newRow("too few") << int(F::TooFew) << QStringLiteral("Zuwenig Spieler\r\nfür dieses Turnier.");
+        QTest::newRow("wrong players") << int(F::WrongPlayers)
+                                       << QStringLiteral("Falsche Spieler\r\nfür dieses Turnier.");
+        QTest::newRow("uneven stages") << int(F::UnevenStages)
+                                       << QStringLiteral("Falsche Spieleanzahl der\r\neinzelnen Spieler.");
+        QTest::newRow("too few for a tournament")
+            << int(F::TooFewForTournament) << QStringLiteral("Zuwenig Spieler\r\nfür ein Turnier.");
+    }
+    void fitCaptions()
+    {
+        QFETCH(int, fit);
+        QFETCH(QString, caption);
+        QCOMPARE(TournamentFitCaption(TTournamentFit(fit)), caption);
+    }
+
+    // The entrants come from "Etappe" in file order; a value that is no
+    // number stands at stage 0.
+    void entrantsOfAFile()
+    {
+        TIniFile ini;
+        ini.SetBytes("[Spiele]\r\nchksum=0\r\nPasswort=0\r\n"
+                     "[Etappe]\r\nCarl=0002\r\nAnna=0010\r\nBert=zwei\r\nDora=-3\r\n"
+                     "[0002]\r\nCarl=1*2*3\r\n");
+        const QList<TTournamentEntrant> expected{{"Carl", 2}, {"Anna", 10}, {"Bert", 0}, {"Dora", 0}};
+        QCOMPARE(TournamentEntrants(ini), expected);
+        QCOMPARE(TournamentEntrants(TIniFile()), QList<TTournamentEntrant>{});
+    }
+
+    void partAfterPart_data()
+    {
+        QTest::addColumn<TPartList>("parts");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("endRule");
+
+        QTest::newRow("a whole dump")
+            << TPartList{rebuild("Herbst", 3), part(tpStage, "SS014", 1), part(tpStage, "ID123", 2),
+                         part(tpTotal, "Anna", 12, 3456, 2, 1), part(tpStageResult, "Anna", 12, 3456, 1, 1)}
+            << QStringList{"rebuild +clear", "stage", "stage", "row", "row"}
+            << QStringList{"Herbst", "  0001: Sudoku; Vorgabe: Leicht; Bewertung: Leicht; Merker: 4",
+                           "  0002: Mojidoku A-I; Vorgabe: Mittel; Bewertung: Mittel; Merker: 3"}
+            << QStringList{"Anna|2||12|3456|1", "Anna||0001|12|3456|1"} << 3;
+        QTest::newRow("a rebuild replaces what came before")
+            << TPartList{rebuild("Herbst"), part(tpStage, "SS014", 1), part(tpTotal, "Anna", 1, 2, 1, 0),
+                         rebuild("Winter", 1)}
+            << QStringList{"rebuild +clear", "stage", "row", "rebuild +clear"} << QStringList{"Winter"} << QStringList{}
+            << 1;
+        QTest::newRow("a lock keeps the host's lists and takes its end rule")
+            << TPartList{rebuild("Herbst"), part(tpStage, "SS014", 1), part(tpTotal, "Anna", 1, 2, 1, 0), lock(3),
+                         part(tpStage, "SS001", 2)}
+            << QStringList{"rebuild +clear", "stage", "row", "lock", "stage"}
+            << QStringList{"Herbst", "  0001: Sudoku; Vorgabe: Leicht; Bewertung: Leicht; Merker: 4",
+                           "  0002: Sudoku; Vorgabe: Leicht; Bewertung: ; Merker: 1"}
+            << QStringList{"Anna|1||1|2|0"} << 3;
+        QTest::newRow("a lock alone empties lists that are not the host's")
+            << TPartList{part(tpTotal, "Eigener", 5, 50, 1, 0), lock(1)} << QStringList{"row", "lock +clear"}
+            << QStringList{} << QStringList{} << 1;
+        QTest::newRow("a lock after the window emptied its lists")
+            << TPartList{rebuild("Herbst"), part(tpTotal, "Anna", 1, 2, 1, 0), windowClears(), lock()}
+            << QStringList{"rebuild +clear", "row", "-", "lock +clear"} << QStringList{} << QStringList{} << 2;
+        QTest::newRow("a stage without a tournament")
+            << TPartList{part(tpStage, "SS124", 1)} << QStringList{"stage, no node"} << QStringList{} << QStringList{}
+            << 0;
+        QTest::newRow("a lock makes no node for a stage")
+            << TPartList{lock(), part(tpStage, "SS124", 1)} << QStringList{"lock +clear", "stage, no node"}
+            << QStringList{} << QStringList{} << 2;
+        QTest::newRow("nor does a node the window has dropped")
+            << TPartList{rebuild("Herbst"), windowClears(), part(tpStage, "SS124", 1)}
+            << QStringList{"rebuild +clear", "-", "stage, no node"} << QStringList{} << QStringList{} << 0;
+        QTest::newRow("a short options code")
+            << TPartList{rebuild("Herbst"), part(tpStage, "SS12", 1), part(tpStage, QString(), 2)}
+            << QStringList{"rebuild +clear", "stage, too short", "stage, too short"} << QStringList{"Herbst"}
+            << QStringList{} << 2;
+        QTest::newRow("rows need no node")
+            << TPartList{part(tpTotal, "Anna", 25, 13500, 2, 1), part(tpStageResult, "Bert", 10, 600, 4, 0)}
+            << QStringList{"row", "row"} << QStringList{} << QStringList{"Anna|2||25|13500|1", "Bert||0004|10|600|0"}
+            << 0;
+        QTest::newRow("close forgets the tournament")
+            << TPartList{rebuild("Herbst"), part(tpStage, "SS014", 1), part(tpTotal, "Anna", 1, 2, 1, 0), closing(),
+                         part(tpStage, "SS014", 2)}
+            << QStringList{"rebuild +clear", "stage", "row", "close", "stage, no node"} << QStringList{}
+            << QStringList{} << 0;
+        QTest::newRow("parts of no known kind")
+            << TPartList{rebuild("Herbst"), part(0, "x"), part(5, "y", 1)}
+            << QStringList{"rebuild +clear", "ignored", "ignored"} << QStringList{"Herbst"} << QStringList{} << 2;
+    }
+    void partAfterPart()
+    {
+        QFETCH(TPartList, parts);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, tree);
+        QFETCH(QStringList, rows);
+        QFETCH(int, endRule);
+        TTournamentModel model;
+        QStringList got;
+        for (const TTournamentPart &p : parts) {
+            if (p.Part == kWindowClears) {
+                model.Clear();
+                got << QStringLiteral("-");
+                continue;
+            }
+            got << stepName(model.Apply(p, &levelName, &ratingName));
+        }
+        QCOMPARE(got, steps);
+        QCOMPARE(treeOf(model), tree);
+        QCOMPARE(rowsOf(model), rows);
+        QCOMPARE(model.EndRule(), endRule);
     }
 };
 
