@@ -1,10 +1,10 @@
 // The board view: building the cell and mark controls, one layout at the
 // default window size, and one full redraw of all 81 cells with their marks.
-#include "common/ProgramStart.h"
 #include "board/UFeld.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/USudokuApp.h"
+#include "common/ProgramStart.h"
 #include "common/TestEnv.h"
 #include "screens/UOptionen.h"
 #include "settings/USonstiges.h"

@@ -113,8 +113,8 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < n; ++i)
-            w->AddOrUpdateServerItem(QStringLiteral("Gast"), QString(), QString(), QString(),
-                                     QStringLiteral("wartet"), address(100000 + i));
+            w->AddOrUpdateServerItem(QStringLiteral("Gast"), QString(), QString(), QString(), QStringLiteral("wartet"),
+                                     address(100000 + i));
         std::printf("offer_row_full_list %.2f us\n", double(clock.nsecsElapsed()) / 1e3 / n);
     }
 

@@ -1,10 +1,10 @@
 // The ghost replay: one 10 ms tick with seven ghosts on a fresh board, once
 // with nothing due (the scan alone) and once with one ghost entry due, which
 // is judged at once on the host.
-#include "common/ProgramStart.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/USudokuApp.h"
+#include "common/ProgramStart.h"
 #include "common/TestEnv.h"
 #include "competitions/Ughost.h"
 #include "files/UCompetitionFile.h"
@@ -55,8 +55,8 @@ int main(int argc, char *argv[])
 
     // Seven ghosts, codes 2..8, sharing the open cells; nothing is due yet.
     const QString feld = QString::fromLatin1(kBuiltinPuzzles[0][0]);
-    TIniFile ini = NewGhostDocument(TFormGhost::GhostFilePath(QStringLiteral("bench")), PasswordDigest("pw"), feld,
-                                    0, 3);
+    TIniFile ini =
+        NewGhostDocument(TFormGhost::GhostFilePath(QStringLiteral("bench")), PasswordDigest("pw"), feld, 0, 3);
     int code = 2;
     for (int i = 0; i < 81; ++i)
         if (feld[i].isLower()) {

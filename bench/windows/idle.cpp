@@ -12,11 +12,11 @@
 //   idle_lan_client_cpu     the same as the second player of a running LAN
 //                           game, its host a stand-in on loopback that starts
 //                           the game and acknowledges (goal: <= 0.5)
-#include "common/ProgramStart.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/USudokuApp.h"
 #include "board/Usounds.h"
+#include "common/ProgramStart.h"
 #include "common/TestEnv.h"
 #include "net/UNETZ.h"
 #include "screens/UStart.h"

@@ -5,9 +5,9 @@
 //                                 poll period plus 5 ms, under 55 ms)
 //   internet_poll_idle_cpu        CPU share of the program while it polls an
 //                                 idle game for 10 s (goal: under 2 % of a core)
-#include "common/TestEnv.h"
 #include "../../tests/windows/net/LanPeer.h"
 #include "../../tests/windows/net/WebStandIn.h"
+#include "common/TestEnv.h"
 
 #include "board/UQuadrivo.h"
 #include "net/UWebForm.h"

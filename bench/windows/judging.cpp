@@ -11,11 +11,11 @@
 //   judging_hostN_inplace_*  the entry handed to the judging directly and the
 //                            first send tick called at once: the host's own
 //                            work without the wait for the timer
-#include "common/ProgramStart.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/USudokuApp.h"
 #include "board/Usounds.h"
+#include "common/ProgramStart.h"
 #include "common/TestEnv.h"
 #include "net/UNETZ.h"
 #include "screens/UGameOptionen.h"

@@ -56,8 +56,7 @@ int runHost()
     QObject::connect(&step, &QTimer::timeout, [&] {
         if (clock.elapsed() > kLimitMs) {
             QCoreApplication::quit();
-        } else if (phase == 0 && Form1->CountOnlinePlayers() == g_players && NETZ->MyPlayerNo == 1 &&
-                   queuesEmpty()) {
+        } else if (phase == 0 && Form1->CountOnlinePlayers() == g_players && NETZ->MyPlayerNo == 1 && queuesEmpty()) {
             FormGO->SetOwnBoard(1);
             FormGO->SetEvaluation(0);
             FormGO->BTC_StartenClick();
@@ -194,7 +193,8 @@ int main(int argc, char **argv)
     // A compiler cache may hand the compiler a source path relative to the
     // build folder, which is where this program lies.
     const QString source = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(__FILE__));
-    const QString harness = QFileInfo(source).absolutePath() + QStringLiteral("/../../tests/windows/net/netns_harness.sh");
+    const QString harness =
+        QFileInfo(source).absolutePath() + QStringLiteral("/../../tests/windows/net/netns_harness.sh");
     int rc = 0;
     for (const int players : {2, 8}) {
         QProcess run;
@@ -214,8 +214,8 @@ int main(int argc, char **argv)
             continue;
         }
         const QStringList v = out.mid(at + 7).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
-        std::printf("lan%d_entry_result_median %s ms\nlan%d_entry_result_p99 %s ms\n", players,
-                    qPrintable(v.value(0)), players, qPrintable(v.value(1)));
+        std::printf("lan%d_entry_result_median %s ms\nlan%d_entry_result_p99 %s ms\n", players, qPrintable(v.value(0)),
+                    players, qPrintable(v.value(1)));
         std::fflush(stdout);
     }
     return rc;

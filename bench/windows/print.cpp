@@ -1,8 +1,8 @@
 // Printing: recording the board page and printing it to PDF, and redrawing
 // the preview's paper after a zoom step.
-#include "common/TestEnv.h"
 #include "board/UFeld.h"
 #include "board/UQuadrivo_Types.h"
+#include "common/TestEnv.h"
 #include "print/Preview.h"
 #include "print/UDrucken.h"
 #include "settings/USystem.h"
@@ -21,7 +21,10 @@ double medianMs(std::vector<qint64> ns)
     return ns.empty() ? 0.0 : double(ns[ns.size() / 2]) / 1e6;
 }
 
-void print(const char *name, double value, const char *unit) { std::printf("%s %.4f %s\n", name, value, unit); }
+void print(const char *name, double value, const char *unit)
+{
+    std::printf("%s %.4f %s\n", name, value, unit);
+}
 } // namespace
 
 int main(int argc, char **argv)

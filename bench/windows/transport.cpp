@@ -6,9 +6,9 @@
 //   bare_1ms_timer_cpu_share  for comparison: an empty program whose only work is a
 //                          1 ms timer that always wakes, over five seconds
 // Everything stays on 127.0.0.1 / 127.0.0.2, with private settings.
-#include "common/TestEnv.h"
 #include "board/UQuadrivo.h"
 #include "board/USudokuApp.h"
+#include "common/TestEnv.h"
 #include "net/UNETZ.h"
 #include "settings/USonstiges.h"
 #include "settings/USystem.h"

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Changes go in place; what was written is read back, the checksum is written.
     const QString section = ini.ReadSections().value(0, QString::fromLatin1(kChallengeSection));
-    if (TIniFile::IsWritableSection(section) && ini.WriteString(section, QStringLiteral("Probe"), QStringLiteral("42"))) {
+    if (TIniFile::IsWritableSection(section) &&
+        ini.WriteString(section, QStringLiteral("Probe"), QStringLiteral("42"))) {
         if (ini.ReadString(section, QStringLiteral("Probe"), QString()) != QStringLiteral("42"))
             abort();
         (void)WriteChecksum(ini, section);

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 namespace {
-const char *const kNames[] = {"Nickname", "ImportPath", "Window1Top", "Window1Left", "Window1Height",
-                              "Window1Width", "level", "Port", "MenueColor", "iNetUser", "Disclaimer",
-                              "ColSp1", "FontSizeZahlen", "a", "[General]"};
+const char *const kNames[] = {"Nickname",     "ImportPath", "Window1Top",     "Window1Left", "Window1Height",
+                              "Window1Width", "level",      "Port",           "MenueColor",  "iNetUser",
+                              "Disclaimer",   "ColSp1",     "FontSizeZahlen", "a",           "[General]"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -7,10 +7,10 @@
 #include "FuzzWindows.h"
 
 enum class TFuzzRole {
-    Idle,       // no game, nobody in the table
-    Client,     // player 2 of a game hosted by 127.0.0.1, waiting for the start
-    HostLobby,  // hosting three players, not started
-    HostGame,   // hosting three players, the game running
+    Idle,      // no game, nobody in the table
+    Client,    // player 2 of a game hosted by 127.0.0.1, waiting for the start
+    HostLobby, // hosting three players, not started
+    HostGame,  // hosting three players, the game running
 };
 
 // Windows, state and role; false when the role could not be reached.

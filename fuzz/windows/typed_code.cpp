@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fx.Dialogs.Shown.clear();
     Form1->GameRunning = false;
     Form1->SinglePlayerGame = true;
-    Vorgabe->SpielVorgabe->setText(
-        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
+    Vorgabe->SpielVorgabe->setText(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (Form1->PrepareNewGame()) {
         (void)Form1->BuildPuzzleString();
         (void)Form1->SymbolSet;

@@ -25,9 +25,15 @@ struct TBoards {
     const TBoardLayer &operator[](int k) const { return Layer[k]; }
 };
 
-inline bool IsBoardIndex(int n) { return n >= 1 && n <= 9; }
+inline bool IsBoardIndex(int n)
+{
+    return n >= 1 && n <= 9;
+}
 // A digit 1..9 (0 stands for none).
-inline bool IsDigit(int d) { return d >= 1 && d <= 9; }
+inline bool IsDigit(int d)
+{
+    return d >= 1 && d <= 9;
+}
 
 // True when no layer 0..8 holds a nonzero State at (x, y).
 inline bool IsCellFreeOnAllLayers(const TBoards &boards, int x, int y)
@@ -56,26 +62,26 @@ constexpr int kQueueSize = 501;
 
 // One of the eight player slots.
 struct TPlayerRecord {
-    QString Name;               // at most 15 characters; empty = slot unused
-    QString Address;            // at most 15 characters; empty = free slot
-    int32_t PlayerNo = -1;      // 1..8, -1 none
-    int32_t WaitSeconds = 0;    // penalty wait still to run
-    int32_t Penalty = 0;        // last penalty in seconds; -1 out, -2 logged off
+    QString Name;            // at most 15 characters; empty = slot unused
+    QString Address;         // at most 15 characters; empty = free slot
+    int32_t PlayerNo = -1;   // 1..8, -1 none
+    int32_t WaitSeconds = 0; // penalty wait still to run
+    int32_t Penalty = 0;     // last penalty in seconds; -1 out, -2 logged off
     int32_t Points = 0;
     int32_t Bonus = 0;
     int32_t FreeCells = 0;
     int32_t Errors = 0;
-    int32_t UsedMarks = 0;      // most pencil marks in any one cell
-    int32_t SentUsedMarks = 0;  // UsedMarks last reported to the host
+    int32_t UsedMarks = 0;     // most pencil marks in any one cell
+    int32_t SentUsedMarks = 0; // UsedMarks last reported to the host
     bool GameOver = false;
     bool Active = false;
     int32_t Found = 0;
-    int32_t Color = 0;          // 0x00BBGGRR
+    int32_t Color = 0; // 0x00BBGGRR
     bool Ready = false;
     int32_t SampleCount = 0;
     TProgressSample Samples[kSampleCapacity];
-    int32_t QueueWrite = 0;     // 0..500
-    int32_t QueueRead = 0;      // 0..500
+    int32_t QueueWrite = 0; // 0..500
+    int32_t QueueRead = 0;  // 0..500
     TTelegram SendQueue[kQueueSize];
 };
 

@@ -59,9 +59,18 @@ QString BuildPuzzleStringFrom(const TBoardLayer &layer)
     return s;
 }
 
-int Min3(int a, int b, int c) { return std::min({a, b, c}); }
-int Max3(int a, int b, int c) { return std::max({a, b, c}); }
-int Mid3(int a, int b, int c) { return a + b + c - Min3(a, b, c) - Max3(a, b, c); }
+int Min3(int a, int b, int c)
+{
+    return std::min({a, b, c});
+}
+int Max3(int a, int b, int c)
+{
+    return std::max({a, b, c});
+}
+int Mid3(int a, int b, int c)
+{
+    return a + b + c - Min3(a, b, c) - Max3(a, b, c);
+}
 
 void PermuteColumnsOf(TBoardLayer &layer, int a, int b, int c)
 {

@@ -179,8 +179,7 @@ TIniFile NewGhostDocument(const QString &path, const QString &passwordDigest, co
     return ini;
 }
 
-bool WriteGhostCells(TIniFile &ini, const int32_t (&owner)[10][10], const int64_t (&time)[10][10],
-                     const QString &feld)
+bool WriteGhostCells(TIniFile &ini, const int32_t (&owner)[10][10], const int64_t (&time)[10][10], const QString &feld)
 {
     const QString main = QString::fromLatin1(kGhostMainSection);
     const QString cells = QString::fromLatin1(kGhostCellSection);

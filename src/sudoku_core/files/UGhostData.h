@@ -20,13 +20,13 @@ QString GhostOwnerKey(int x, int y);
 QString GhostTimeKey(int x, int y);
 
 struct TGhostData {
-    QString Feld;                  // the stored PuzzleString
-    QString LevelText;             // "Level" as stored; "0" when missing (level 0)
+    QString Feld;      // the stored PuzzleString
+    QString LevelText; // "Level" as stored; "0" when missing (level 0)
     bool HasLevel = false;
-    QString MerkerText;            // "Merker" as stored; empty when missing
+    QString MerkerText; // "Merker" as stored; empty when missing
     bool HasMerker = false;
-    int32_t Owner[10][10] = {};    // [x][y], 1..9
-    int64_t Time[10][10] = {};     // [x][y], tenths of a second
+    int32_t Owner[10][10] = {}; // [x][y], 1..9
+    int64_t Time[10][10] = {};  // [x][y], tenths of a second
 };
 
 // Owner codes outside 0..8 and times outside 0..2^31-1 count as 0: they are
@@ -59,15 +59,15 @@ QString GhostLevelText(const TGhostData &data, QString (*levelName)(int));
 
 // The merge of a finished game into the stored ghosts.
 enum class TGhostMergeOutcome {
-    Saved,            // every participant owns a cell: all stored one code older
+    Saved,             // every participant owns a cell: all stored one code older
     SavedDroppedGhost, // a participant without cells dropped out, the rest stored
-    NoPoints,         // the live player owns no cell: nothing stored
-    TooManyGhosts,    // an eighth ghost would be needed: nothing stored
+    NoPoints,          // the live player owns no cell: nothing stored
+    TooManyGhosts,     // an eighth ghost would be needed: nothing stored
 };
 
 struct TGhostMerge {
     TGhostMergeOutcome Outcome = TGhostMergeOutcome::Saved;
-    QString Feld;              // the puzzle as played, when stored
+    QString Feld;               // the puzzle as played, when stored
     int32_t Owner[10][10] = {}; // codes to store
     int64_t Time[10][10] = {};
 };

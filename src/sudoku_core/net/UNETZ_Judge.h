@@ -77,7 +77,7 @@ struct TGameOverCheck {
     bool Counted = false;
     int FreeLeft = 0;
     int PlayersLeft = 0;
-    int Last = 0; // the highest slot still in
+    int Last = 0;                  // the highest slot still in
     bool LastOfTournament = false; // one player left in a tournament
     bool EndedEarly = false;       // ... and the tournament does not play on
     bool Over = false;

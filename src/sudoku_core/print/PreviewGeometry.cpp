@@ -9,35 +9,95 @@ constexpr TUnits M = mmLoMetric;
 constexpr TUnits E = mmHiEnglish;
 
 // Short names of the papers, in table order; they name the standard forms.
-const char *const kPaperNames[kPaperTypeCount] = {
-    "Letter", "Letter Small", "Tabloid", "Ledger", "Legal", "Statement", "Executive", "A3", "A4", "A4 Small", "A5",
-    "B4 (JIS)", "B5 (JIS)", "Folio", "Quarto", "10x14", "11x17", "Note", "Envelope #9", "Envelope #10",
-    "Envelope #11", "Envelope #12", "Envelope #14", "C size sheet", "D size sheet", "E size sheet", "Envelope DL",
-    "Envelope C5", "Envelope C3", "Envelope C4", "Envelope C6", "Envelope C65", "Envelope B4", "Envelope B5",
-    "Envelope B6", "Envelope Italy", "Envelope Monarch", "6 3/4 Envelope", "US Std Fanfold", "German Std Fanfold",
-    "German Legal Fanfold", "B4 (ISO)", "Japanese Postcard", "9x11", "10x11", "15x11", "Envelope Invite",
-    "Letter Extra", "Legal Extra", "Tabloid Extra", "A4 Extra", "Letter Transverse", "A4 Transverse",
-    "Letter Extra Transverse", "Super A", "Super B", "Letter Plus", "A4 Plus", "A5 Transverse", "B5 (JIS) Transverse",
-    "A3 Extra", "A5 Extra", "B5 (ISO) Extra", "A2", "A3 Transverse", "A3 Extra Transverse", "Custom"};
+const char *const kPaperNames[kPaperTypeCount] = {"Letter",
+                                                  "Letter Small",
+                                                  "Tabloid",
+                                                  "Ledger",
+                                                  "Legal",
+                                                  "Statement",
+                                                  "Executive",
+                                                  "A3",
+                                                  "A4",
+                                                  "A4 Small",
+                                                  "A5",
+                                                  "B4 (JIS)",
+                                                  "B5 (JIS)",
+                                                  "Folio",
+                                                  "Quarto",
+                                                  "10x14",
+                                                  "11x17",
+                                                  "Note",
+                                                  "Envelope #9",
+                                                  "Envelope #10",
+                                                  "Envelope #11",
+                                                  "Envelope #12",
+                                                  "Envelope #14",
+                                                  "C size sheet",
+                                                  "D size sheet",
+                                                  "E size sheet",
+                                                  "Envelope DL",
+                                                  "Envelope C5",
+                                                  "Envelope C3",
+                                                  "Envelope C4",
+                                                  "Envelope C6",
+                                                  "Envelope C65",
+                                                  "Envelope B4",
+                                                  "Envelope B5",
+                                                  "Envelope B6",
+                                                  "Envelope Italy",
+                                                  "Envelope Monarch",
+                                                  "6 3/4 Envelope",
+                                                  "US Std Fanfold",
+                                                  "German Std Fanfold",
+                                                  "German Legal Fanfold",
+                                                  "B4 (ISO)",
+                                                  "Japanese Postcard",
+                                                  "9x11",
+                                                  "10x11",
+                                                  "15x11",
+                                                  "Envelope Invite",
+                                                  "Letter Extra",
+                                                  "Legal Extra",
+                                                  "Tabloid Extra",
+                                                  "A4 Extra",
+                                                  "Letter Transverse",
+                                                  "A4 Transverse",
+                                                  "Letter Extra Transverse",
+                                                  "Super A",
+                                                  "Super B",
+                                                  "Letter Plus",
+                                                  "A4 Plus",
+                                                  "A5 Transverse",
+                                                  "B5 (JIS) Transverse",
+                                                  "A3 Extra",
+                                                  "A5 Extra",
+                                                  "B5 (ISO) Extra",
+                                                  "A2",
+                                                  "A3 Transverse",
+                                                  "A3 Extra Transverse",
+                                                  "Custom"};
 
-int64_t divTrunc(int64_t a, int64_t b) { return b == 0 ? 0 : a / b; }
+int64_t divTrunc(int64_t a, int64_t b)
+{
+    return b == 0 ? 0 : a / b;
+}
 } // namespace
 
 const TPaperRow PaperSizeTable[kPaperTypeCount] = {
-    {1, 8500, 11000, E},  {2, 8500, 11000, E},  {3, 11000, 17000, E}, {4, 17000, 11000, E}, {5, 8500, 14000, E},
-    {6, 5500, 8500, E},   {7, 7250, 10500, E},  {8, 2970, 4200, M},   {9, 2100, 2970, M},   {10, 2100, 2970, M},
-    {11, 1480, 2100, M},  {12, 2500, 3540, M},  {13, 1820, 2570, M},  {14, 8500, 13000, E}, {15, 2150, 2750, M},
-    {16, 10000, 14000, E}, {17, 11000, 17000, E}, {18, 8500, 11000, E}, {19, 3875, 8875, E}, {20, 4125, 9500, E},
-    {21, 4500, 10375, E}, {22, 4750, 11000, E}, {23, 5000, 11500, E}, {24, 17000, 22000, E}, {25, 22000, 34000, E},
-    {26, 34000, 44000, E}, {27, 1100, 2200, M}, {28, 1620, 2290, M},  {29, 3240, 4580, M},  {30, 2290, 3240, M},
-    {31, 1140, 1620, M},  {32, 1140, 2290, M},  {33, 2500, 3530, M},  {34, 1760, 2500, M},  {35, 1760, 1250, M},
-    {36, 1100, 2300, M},  {37, 3875, 7500, E},  {38, 3625, 6500, E},  {39, 14875, 11000, E}, {40, 8500, 12000, E},
-    {41, 8500, 13000, E}, {42, 2500, 3530, M},  {43, 1000, 1480, M},  {44, 9000, 11000, E}, {45, 10000, 11000, E},
-    {46, 15000, 11000, E}, {47, 2200, 2200, M}, {50, 9500, 12000, E}, {51, 9500, 15000, E}, {52, 11690, 18000, E},
-    {53, 2350, 3220, M},  {54, 8500, 11000, E}, {55, 2100, 2970, M},  {56, 9500, 12000, E}, {57, 2270, 3560, M},
-    {58, 3050, 4870, M},  {59, 8500, 12690, E}, {60, 2100, 3300, M},  {61, 1480, 2100, M},  {62, 1820, 2570, M},
-    {63, 3220, 4450, M},  {64, 1740, 2350, M},  {65, 2010, 2760, M},  {66, 4200, 5940, M},  {67, 2970, 4200, M},
-    {68, 3220, 4450, M},  {256, 0, 0, mmPixel}};
+    {1, 8500, 11000, E},   {2, 8500, 11000, E},   {3, 11000, 17000, E}, {4, 17000, 11000, E},  {5, 8500, 14000, E},
+    {6, 5500, 8500, E},    {7, 7250, 10500, E},   {8, 2970, 4200, M},   {9, 2100, 2970, M},    {10, 2100, 2970, M},
+    {11, 1480, 2100, M},   {12, 2500, 3540, M},   {13, 1820, 2570, M},  {14, 8500, 13000, E},  {15, 2150, 2750, M},
+    {16, 10000, 14000, E}, {17, 11000, 17000, E}, {18, 8500, 11000, E}, {19, 3875, 8875, E},   {20, 4125, 9500, E},
+    {21, 4500, 10375, E},  {22, 4750, 11000, E},  {23, 5000, 11500, E}, {24, 17000, 22000, E}, {25, 22000, 34000, E},
+    {26, 34000, 44000, E}, {27, 1100, 2200, M},   {28, 1620, 2290, M},  {29, 3240, 4580, M},   {30, 2290, 3240, M},
+    {31, 1140, 1620, M},   {32, 1140, 2290, M},   {33, 2500, 3530, M},  {34, 1760, 2500, M},   {35, 1760, 1250, M},
+    {36, 1100, 2300, M},   {37, 3875, 7500, E},   {38, 3625, 6500, E},  {39, 14875, 11000, E}, {40, 8500, 12000, E},
+    {41, 8500, 13000, E},  {42, 2500, 3530, M},   {43, 1000, 1480, M},  {44, 9000, 11000, E},  {45, 10000, 11000, E},
+    {46, 15000, 11000, E}, {47, 2200, 2200, M},   {50, 9500, 12000, E}, {51, 9500, 15000, E},  {52, 11690, 18000, E},
+    {53, 2350, 3220, M},   {54, 8500, 11000, E},  {55, 2100, 2970, M},  {56, 9500, 12000, E},  {57, 2270, 3560, M},
+    {58, 3050, 4870, M},   {59, 8500, 12690, E},  {60, 2100, 3300, M},  {61, 1480, 2100, M},   {62, 1820, 2570, M},
+    {63, 3220, 4450, M},   {64, 1740, 2350, M},   {65, 2010, 2760, M},  {66, 4200, 5940, M},   {67, 2970, 4200, M},
+    {68, 3220, 4450, M},   {256, 0, 0, mmPixel}};
 
 int UnitsPerInch(TUnits u, int dpi)
 {
@@ -113,7 +173,10 @@ TPaperType PaperTypeByCode(int code)
     return pCustom;
 }
 
-int ClampPaperSide(int v) { return std::clamp(v, 1, 32767); }
+int ClampPaperSide(int v)
+{
+    return std::clamp(v, 1, 32767);
+}
 
 TPageRange ClampPageRange(int first, int last, int total)
 {
@@ -127,7 +190,10 @@ TPageRange ClampPageRange(int first, int last, int total)
     return r;
 }
 
-int ProgressPercent(int done, int total) { return total <= 0 ? 0 : int(MulDivRound(100, done, total)); }
+int ProgressPercent(int done, int total)
+{
+    return total <= 0 ? 0 : int(MulDivRound(100, done, total));
+}
 
 TPaperSize PaperSizeForArea(TZoomState state, int zoom, int cw, int ch, int px, int py, const TPaperFrame &frame)
 {
@@ -172,8 +238,8 @@ TPaperSize PaperSizeForArea(TZoomState state, int zoom, int cw, int ch, int px, 
     return s;
 }
 
-TPreviewLayout LayoutPreview(TZoomState state, int zoom, int areaW, int areaH, int px, int py,
-                             const TPaperFrame &frame, int margin, int barW, int barH)
+TPreviewLayout LayoutPreview(TZoomState state, int zoom, int areaW, int areaH, int px, int py, const TPaperFrame &frame,
+                             int margin, int barW, int barH)
 {
     TPreviewLayout l;
     int w = std::max(areaW, 0), h = std::max(areaH, 0);
@@ -214,7 +280,10 @@ int ScrollFromPercent(int percent, int range, int area)
     return int(MulDivRound(percent, span, 100));
 }
 
-int ClampZoom(int v, int zoomMin, int zoomMax) { return std::clamp(v, zoomMin, std::max(zoomMin, zoomMax)); }
+int ClampZoom(int v, int zoomMin, int zoomMax)
+{
+    return std::clamp(v, zoomMin, std::max(zoomMin, zoomMax));
+}
 
 int TWheelAccumulator::Add(int delta)
 {
@@ -245,7 +314,8 @@ TPaperForms::TPaperForms()
 {
     for (int i = 0; i < pCustom; ++i) {
         const TPaperRow &r = PaperSizeTable[i];
-        m_forms.push_back({QString::fromLatin1(kPaperNames[i]), int(MulDivRound(r.Width, 25400, UnitsPerInch(r.Units, 96))),
+        m_forms.push_back({QString::fromLatin1(kPaperNames[i]),
+                           int(MulDivRound(r.Width, 25400, UnitsPerInch(r.Units, 96))),
                            int(MulDivRound(r.Height, 25400, UnitsPerInch(r.Units, 96)))});
     }
 }

@@ -14,13 +14,73 @@ enum TUnits { mmPixel, mmLoMetric, mmHiMetric, mmLoEnglish, mmHiEnglish, mmTWIPS
 enum TPrinterOrientation { poPortrait, poLandscape };
 
 enum TPaperType {
-    pLetter, pLetterSmall, pTabloid, pLedger, pLegal, pStatement, pExecutive, pA3, pA4, pA4Small, pA5, pB4, pB5,
-    pFolio, pQuatro, p10x14, p11x17, pNote, pEnv9, pEnv10, pEnv11, pEnv12, pEnv14, pCSheet, pDSheet, pESheet,
-    pEnvDL, pEnvC5, pEnvC3, pEnvC4, pEnvC6, pEnvC65, pEnvB4, pEnvB5, pEnvB6, pEnvItaly, pEnvMonarch, pEnvPersonal,
-    pFanfoldUSStd, pFanfoldGermanStd, pFanfoldGermanLegal, pB4ISO, pJapanesePostcard, p9x11, p10x11, p15x11,
-    pEnvInvite, pLetterExtra, pLegalExtra, TabloidExtra, pA4Extra, pLetterTransverse, pA4Transverse,
-    pLetterExtraTransverse, pAPlus, pBPlus, pLetterPlus, pA4Plus, pA5Transverse, pB5Transverse, pA3Extra, pA5Extra,
-    pB5Extra, pA2, pA3Transverse, pA3ExtraTransverse, pCustom
+    pLetter,
+    pLetterSmall,
+    pTabloid,
+    pLedger,
+    pLegal,
+    pStatement,
+    pExecutive,
+    pA3,
+    pA4,
+    pA4Small,
+    pA5,
+    pB4,
+    pB5,
+    pFolio,
+    pQuatro,
+    p10x14,
+    p11x17,
+    pNote,
+    pEnv9,
+    pEnv10,
+    pEnv11,
+    pEnv12,
+    pEnv14,
+    pCSheet,
+    pDSheet,
+    pESheet,
+    pEnvDL,
+    pEnvC5,
+    pEnvC3,
+    pEnvC4,
+    pEnvC6,
+    pEnvC65,
+    pEnvB4,
+    pEnvB5,
+    pEnvB6,
+    pEnvItaly,
+    pEnvMonarch,
+    pEnvPersonal,
+    pFanfoldUSStd,
+    pFanfoldGermanStd,
+    pFanfoldGermanLegal,
+    pB4ISO,
+    pJapanesePostcard,
+    p9x11,
+    p10x11,
+    p15x11,
+    pEnvInvite,
+    pLetterExtra,
+    pLegalExtra,
+    TabloidExtra,
+    pA4Extra,
+    pLetterTransverse,
+    pA4Transverse,
+    pLetterExtraTransverse,
+    pAPlus,
+    pBPlus,
+    pLetterPlus,
+    pA4Plus,
+    pA5Transverse,
+    pB5Transverse,
+    pA3Extra,
+    pA5Extra,
+    pB5Extra,
+    pA2,
+    pA3Transverse,
+    pA3ExtraTransverse,
+    pCustom
 };
 constexpr int kPaperTypeCount = pCustom + 1;
 
@@ -87,8 +147,8 @@ struct TPreviewLayout {
 // The layout for an area (client size without the margins) with scroll bars
 // of barW (vertical bar's width) and barH (horizontal bar's height) shown only
 // when needed.
-TPreviewLayout LayoutPreview(TZoomState state, int zoom, int areaW, int areaH, int px, int py,
-                             const TPaperFrame &frame, int margin, int barW, int barH);
+TPreviewLayout LayoutPreview(TZoomState state, int zoom, int areaW, int areaH, int px, int py, const TPaperFrame &frame,
+                             int margin, int barW, int barH);
 // A scroll position as a percentage of the scrollable range, and back.
 int ScrollPercent(int pos, int range, int area);
 int ScrollFromPercent(int percent, int range, int area);

@@ -235,8 +235,8 @@ void keepStoreFilePrivate(const QString &path)
         if (f.open(QIODevice::WriteOnly, kPrivate))
             f.close();
     } else if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        f.setPermissions(f.permissions() & ~(QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                             QFileDevice::ReadOther | QFileDevice::WriteOther));
+        f.setPermissions(f.permissions() & ~(QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther));
     }
 }
 } // namespace

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <cstdint>
 
-
 // ---- settings store -------------------------------------------------------
 // One value per name, names without regard to case, integers and strings kept
 // apart like registry values. One copy lives in memory for the process; a
@@ -69,6 +68,15 @@ QStringList SplitAtChar(const QString &text, QChar separator);
 void ParseStarTriple(const QString &text, int &a, int &b, int &c);
 void FormatTenths(int64_t tenths, QString &text);
 QString FormatTenths(int64_t tenths);
-inline bool InSet2(int v, int a, int b) { return v == a || v == b; }
-inline bool InSet3(int v, int a, int b, int c) { return v == a || v == b || v == c; }
-inline bool InSet4(int v, int a, int b, int c, int d) { return v == a || v == b || v == c || v == d; }
+inline bool InSet2(int v, int a, int b)
+{
+    return v == a || v == b;
+}
+inline bool InSet3(int v, int a, int b, int c)
+{
+    return v == a || v == b || v == c;
+}
+inline bool InSet4(int v, int a, int b, int c, int d)
+{
+    return v == a || v == b || v == c || v == d;
+}

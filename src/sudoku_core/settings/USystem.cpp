@@ -57,11 +57,20 @@ int64_t PerfCounter()
     return timer.nsecsElapsed() + 1000000000LL;
 }
 
-int64_t PerfFrequency() { return 1000000000LL; }
+int64_t PerfFrequency()
+{
+    return 1000000000LL;
+}
 
-void SetPerfCounterSource(std::function<int64_t()> source) { counterSource() = std::move(source); }
+void SetPerfCounterSource(std::function<int64_t()> source)
+{
+    counterSource() = std::move(source);
+}
 
-void RandSeed(uint64_t seed) { generator().seed(seed); }
+void RandSeed(uint64_t seed)
+{
+    generator().seed(seed);
+}
 
 int Random(int n)
 {
@@ -71,9 +80,15 @@ int Random(int n)
     return dist(generator());
 }
 
-const TSudokuEnv &SudokuEnv() { return envStore(); }
+const TSudokuEnv &SudokuEnv()
+{
+    return envStore();
+}
 
-void ReloadSudokuEnv() { envStore() = readEnv(); }
+void ReloadSudokuEnv()
+{
+    envStore() = readEnv();
+}
 
 QString ProgramDir()
 {
@@ -89,4 +104,7 @@ QString InstanceLockPath(unsigned userId)
     return QDir(QDir::tempPath()).filePath(QStringLiteral("XYZ-%1").arg(userId));
 }
 
-QString InstanceLockPath() { return InstanceLockPath(unsigned(::getuid())); }
+QString InstanceLockPath()
+{
+    return InstanceLockPath(unsigned(::getuid()));
+}

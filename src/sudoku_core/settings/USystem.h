@@ -20,13 +20,13 @@ int Random(int n);
 
 // Environment read once at start; the README lists the variables.
 struct TSudokuEnv {
-    QString SettingsDir;      // SUDOKU_SETTINGS_DIR, empty = the user's settings
-    QString DataDir;          // SUDOKU_DATA_DIR, empty = the program's folder
-    QString BindAddress;      // SUDOKU_BIND_ADDRESS
-    QString BroadcastAddress; // SUDOKU_BROADCAST_ADDRESS
-    QString SelfIp;           // SUDOKU_SELF_IP, empty = from the interfaces
-    QString ServerUrl;        // SUDOKU_SERVER_URL
-    QString PrintPdf;         // SUDOKU_PRINT_PDF
+    QString SettingsDir;       // SUDOKU_SETTINGS_DIR, empty = the user's settings
+    QString DataDir;           // SUDOKU_DATA_DIR, empty = the program's folder
+    QString BindAddress;       // SUDOKU_BIND_ADDRESS
+    QString BroadcastAddress;  // SUDOKU_BROADCAST_ADDRESS
+    QString SelfIp;            // SUDOKU_SELF_IP, empty = from the interfaces
+    QString ServerUrl;         // SUDOKU_SERVER_URL
+    QString PrintPdf;          // SUDOKU_PRINT_PDF
     bool LoopbackOnly = false; // SUDOKU_LOOPBACK_ONLY=1
 };
 const TSudokuEnv &SudokuEnv();

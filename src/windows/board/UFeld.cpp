@@ -295,7 +295,10 @@ void TFormFeld::ClearAllMarkStates()
                     Form1->Cells[x][y].Marks[c][r].State = 0;
 }
 
-bool TFormFeld::IsCellFreeOnAllLayers(int x, int y) const { return ::IsCellFreeOnAllLayers(Form1->Boards, x, y); }
+bool TFormFeld::IsCellFreeOnAllLayers(int x, int y) const
+{
+    return ::IsCellFreeOnAllLayers(Form1->Boards, x, y);
+}
 
 int TFormFeld::MaxStateOverLayers(int x, int y) const
 {

@@ -401,7 +401,8 @@ void TBoardWidget::mouseMoveEvent(QMouseEvent *e)
     const QPoint globalPos = e->globalPosition().toPoint();
     const THit target = m_hasCapture && e->buttons() != Qt::NoButton ? m_captured : HitTest(pos);
     // The cell's picture has no move handler; its digit and the marks have.
-    if (target.Kind != THitKind::DigitLabel && target.Kind != THitKind::MarkImage && target.Kind != THitKind::MarkLabel) {
+    if (target.Kind != THitKind::DigitLabel && target.Kind != THitKind::MarkImage &&
+        target.Kind != THitKind::MarkLabel) {
         // Still the hovered cell follows the pointer.
         TrackHoveredControlAt(ControlFor(HitTest(pos)), globalPos);
         return;

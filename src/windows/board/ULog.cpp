@@ -82,7 +82,10 @@ TTrace::TTrace(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(LogBox, &QListWidget::itemDoubleClicked, this, &TTrace::LogBoxDblClick);
 }
 
-void TTrace::InitTraceClock() { TicksPerMicrosecond = PerfFrequency() / 1000000; }
+void TTrace::InitTraceClock()
+{
+    TicksPerMicrosecond = PerfFrequency() / 1000000;
+}
 
 QString TTrace::FormatTraceLine(int64_t deltaMicroseconds, const QString &text)
 {
@@ -196,17 +199,20 @@ void TTrace::DumpGhostCells()
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 9; ++x) {
             const TGridEntry &e = Form1->Boards[0][x][y];
-            LogBox->addItem(QStringLiteral("Feld(%1,%2) uID(%3) time(%4)")
-                                .arg(x)
-                                .arg(y)
-                                .arg(e.FirstFinder)
-                                .arg(e.FoundTime));
+            LogBox->addItem(
+                QStringLiteral("Feld(%1,%2) uID(%3) time(%4)").arg(x).arg(y).arg(e.FirstFinder).arg(e.FoundTime));
         }
 }
 
-void TTrace::Button1Click() { Timer1->SetEnabled(true); }
+void TTrace::Button1Click()
+{
+    Timer1->SetEnabled(true);
+}
 
-void TTrace::LogBoxDblClick() { LogBox->clear(); }
+void TTrace::LogBoxDblClick()
+{
+    LogBox->clear();
+}
 
 void TTrace::showEvent(QShowEvent *e)
 {
@@ -237,8 +243,9 @@ void TTrace::Timer1Timer()
         Timer1->setInterval(interval);
 
     DebugBox->clear();
-    DebugBox->addItem(QStringLiteral("offene Fenster : ") +
-                      QStringLiteral("%1").arg(Form1 ? Form1->VisibleFormsMask() : 0, 4, 16, QLatin1Char('0')).toUpper());
+    DebugBox->addItem(
+        QStringLiteral("offene Fenster : ") +
+        QStringLiteral("%1").arg(Form1 ? Form1->VisibleFormsMask() : 0, 4, 16, QLatin1Char('0')).toUpper());
     if (WEBForm)
         DebugBox->addItem(QStringLiteral("Loop[%1] Loopid[%2] Dummy[%3]")
                               .arg(WEBForm->GameLoopId)
@@ -263,7 +270,10 @@ void TTrace::Timer1Timer()
         DumpPlayers();
 }
 
-void TTrace::FormActivate() { move(0, 0); }
+void TTrace::FormActivate()
+{
+    move(0, 0);
+}
 
 bool TTrace::event(QEvent *e)
 {

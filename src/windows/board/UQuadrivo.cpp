@@ -85,7 +85,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     FormCreate();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
 
 void TForm1::buildControls()
 {
@@ -478,11 +481,20 @@ void TForm1::BTC31MouseEnter(TLabel *label)
         label->SetFontSize(9, true);
 }
 
-void TForm1::BTC31MouseLeave(TLabel *label) { label->SetFontSize(8, false); }
+void TForm1::BTC31MouseLeave(TLabel *label)
+{
+    label->SetFontSize(8, false);
+}
 
-void TForm1::BTC31MouseMove(QWidget *control, Qt::KeyboardModifiers shift) { SetHelpCursor(control, shift); }
+void TForm1::BTC31MouseMove(QWidget *control, Qt::KeyboardModifiers shift)
+{
+    SetHelpCursor(control, shift);
+}
 
-void TForm1::FormMouseMove(QObject *control, QPoint globalPos) { TrackHoveredControlAt(control, globalPos); }
+void TForm1::FormMouseMove(QObject *control, QPoint globalPos)
+{
+    TrackHoveredControlAt(control, globalPos);
+}
 
 void TForm1::Edit1Change()
 {
@@ -526,8 +538,8 @@ void TForm1::Drucken1Click()
 
 void TForm1::BTC_InfoClick()
 {
-    for (QWidget *w : {static_cast<QWidget *>(FormStart), static_cast<QWidget *>(FormGO),
-                       static_cast<QWidget *>(FormOpt)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(FormStart), static_cast<QWidget *>(FormGO), static_cast<QWidget *>(FormOpt)})
         if (w && w->isVisible())
             w->close();
     if (FormInfo)

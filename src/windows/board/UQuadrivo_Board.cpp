@@ -16,9 +16,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-void TForm1::LoadPuzzleString(const QString &s) { LoadPuzzleStringInto(Boards[0], s); }
+void TForm1::LoadPuzzleString(const QString &s)
+{
+    LoadPuzzleStringInto(Boards[0], s);
+}
 
-void TForm1::LoadPuzzleLines(const QStringList &lines, QString &text) { text = LoadPuzzleLinesInto(Boards[0], lines); }
+void TForm1::LoadPuzzleLines(const QStringList &lines, QString &text)
+{
+    text = LoadPuzzleLinesInto(Boards[0], lines);
+}
 
 bool TForm1::LoadBuiltinPuzzle(const QString &code, QString &text)
 {
@@ -42,14 +48,20 @@ int TForm1::BuiltinPuzzleCount() const
     return level >= 0 && level <= 3 ? lists[level]->Count() : 0;
 }
 
-void TForm1::BuildPuzzleString(QString &s) const { s = BuildPuzzleStringFrom(Boards[0]); }
+void TForm1::BuildPuzzleString(QString &s) const
+{
+    s = BuildPuzzleStringFrom(Boards[0]);
+}
 
-QString TForm1::BuildPuzzleString() const { return BuildPuzzleStringFrom(Boards[0]); }
+QString TForm1::BuildPuzzleString() const
+{
+    return BuildPuzzleStringFrom(Boards[0]);
+}
 
 void TForm1::BuildOptionsCode(QString &s) const
 {
-    s = MakeOptionsCode(FormGO->GetGameType(), FormGO->IsEvaluationImmediate(), FormGO->GetLevel(),
-                        FormGO->GetRating(), FormGO->Values().MaxMarks);
+    s = MakeOptionsCode(FormGO->GetGameType(), FormGO->IsEvaluationImmediate(), FormGO->GetLevel(), FormGO->GetRating(),
+                        FormGO->Values().MaxMarks);
 }
 
 QString TForm1::BuildOptionsCode() const
@@ -65,17 +77,35 @@ void TForm1::InitSymbolSet()
         SymbolSet = SymbolSetForType(FormGO->Values().SymbolKind);
 }
 
-void TForm1::RandomRotationCode(QString &s) const { s = MakeRandomRotationCode(); }
+void TForm1::RandomRotationCode(QString &s) const
+{
+    s = MakeRandomRotationCode();
+}
 
-void TForm1::RandomDigitMap(QString &s) const { s = MakeRandomDigitMap(); }
+void TForm1::RandomDigitMap(QString &s) const
+{
+    s = MakeRandomDigitMap();
+}
 
-void TForm1::ApplyRotationCode(const QString &code) { ApplyRotationCodeTo(Boards[0], code); }
+void TForm1::ApplyRotationCode(const QString &code)
+{
+    ApplyRotationCodeTo(Boards[0], code);
+}
 
-void TForm1::ApplyDigitMap(const QString &map) { ApplyDigitMapTo(Boards[0], map); }
+void TForm1::ApplyDigitMap(const QString &map)
+{
+    ApplyDigitMapTo(Boards[0], map);
+}
 
-void TForm1::PermuteColumns(int a, int b, int c) { PermuteColumnsOf(Boards[0], a, b, c); }
+void TForm1::PermuteColumns(int a, int b, int c)
+{
+    PermuteColumnsOf(Boards[0], a, b, c);
+}
 
-void TForm1::PermuteRows(int a, int b, int c) { PermuteRowsOf(Boards[0], a, b, c); }
+void TForm1::PermuteRows(int a, int b, int c)
+{
+    PermuteRowsOf(Boards[0], a, b, c);
+}
 
 bool TForm1::PrepareNewGame()
 {

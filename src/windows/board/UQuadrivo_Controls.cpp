@@ -14,7 +14,10 @@ std::function<QPoint()> &cursorSource()
     return source;
 }
 
-QPoint cursorPos() { return cursorSource() ? cursorSource()() : QCursor::pos(); }
+QPoint cursorPos()
+{
+    return cursorSource() ? cursorSource()() : QCursor::pos();
+}
 
 // A control of the window toolkit's class with this exact name, and its Tag.
 bool controlTag(const QObject *control, int &tag)
@@ -81,7 +84,7 @@ int GetControlTagOr(const QObject *control, int def)
 {
     if (!control)
         return def;
-    static const char *const classes[] = {"TBitBtn", "TImage",  "TPanel",    "TLabel",
+    static const char *const classes[] = {"TBitBtn", "TImage",      "TPanel",    "TLabel",
                                           "TButton", "TWebBrowser", "TSpinEdit", "TRadioButton"};
     const char *name = control->metaObject()->className();
     for (const char *c : classes)
@@ -92,7 +95,10 @@ int GetControlTagOr(const QObject *control, int def)
     return def;
 }
 
-int GetControlTag(const QObject *control) { return GetControlTagOr(control, -1); }
+int GetControlTag(const QObject *control)
+{
+    return GetControlTagOr(control, -1);
+}
 
 void SetHelpCursor(QWidget *control, Qt::KeyboardModifiers shift)
 {
@@ -101,8 +107,8 @@ void SetHelpCursor(QWidget *control, Qt::KeyboardModifiers shift)
     Form1->HelpCursor = (shift & ~Qt::KeypadModifier) == Qt::ControlModifier ? -20 : 0;
     if (!control)
         return;
-    static const char *const classes[] = {"TLabel",   "TPanel",    "TBoundLabel",  "TLabeledEdit", "TImage",
-                                          "TTreeView", "TListView", "TSpinEdit", "TRadioButton"};
+    static const char *const classes[] = {"TLabel",    "TPanel",    "TBoundLabel", "TLabeledEdit", "TImage",
+                                          "TTreeView", "TListView", "TSpinEdit",   "TRadioButton"};
     const char *name = control->metaObject()->className();
     for (const char *c : classes)
         if (qstrcmp(name, c) == 0) {
@@ -123,9 +129,15 @@ void WireHelpCursor(TMouseControl *control, const std::function<void(QWidget *, 
         [control, handler](Qt::MouseButton, Qt::KeyboardModifiers shift, int, int) { handler(control, shift); });
 }
 
-void SetCursorPosSource(std::function<QPoint()> source) { cursorSource() = std::move(source); }
+void SetCursorPosSource(std::function<QPoint()> source)
+{
+    cursorSource() = std::move(source);
+}
 
-void TrackHoveredControl(QObject *control) { TrackHoveredControlAt(control, cursorPos()); }
+void TrackHoveredControl(QObject *control)
+{
+    TrackHoveredControlAt(control, cursorPos());
+}
 
 void TrackHoveredControlAt(QObject *control, QPoint p)
 {

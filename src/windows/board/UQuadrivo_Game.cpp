@@ -35,7 +35,6 @@ bool registerStage(bool challenge)
     return challenge ? FormCha->SaveStageResult(FormCha->StageNr, 0, 0, 0) : FormCha->RegisterStageAll();
 }
 
-
 // The internet client's 50 ms poll.
 void stopInternetPoll()
 {

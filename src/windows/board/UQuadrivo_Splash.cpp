@@ -32,8 +32,7 @@ void TForm1::SplashTimerTimer()
         static const int32_t colourDefaults[9] = {0,        0x00FF00, 0x74A9DE, 0xFFFF00, 0x00FFFF,
                                                   0xFF00FF, 0xF0CAA6, 0x0000FF, 0xFF0000};
         for (int p = 1; p <= 8; ++p)
-            FormOpt->ColourImage(p)->Tag =
-                RegReadInteger(QStringLiteral("ColSp%1").arg(p), colourDefaults[p]);
+            FormOpt->ColourImage(p)->Tag = RegReadInteger(QStringLiteral("ColSp%1").arg(p), colourDefaults[p]);
         FormDuell->SetPlayerColour(FormDuell->Spieler1, RegReadInteger(QStringLiteral("DuellSpieler1"), 0x0000FF));
         FormDuell->SetPlayerColour(FormDuell->Spieler2, RegReadInteger(QStringLiteral("DuellSpieler2"), 0x00FF00));
         FormDuell->SetMitSpielen(true);

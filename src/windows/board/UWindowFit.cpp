@@ -32,8 +32,7 @@ int fitStart(int64_t wanted, int64_t extent, int64_t areaStart, int64_t areaLeng
 }
 } // namespace
 
-QRect FitWindowToScreens(int left, int top, int width, int height, const QList<QRect> &areas,
-                         QSize fallback)
+QRect FitWindowToScreens(int left, int top, int width, int height, const QList<QRect> &areas, QSize fallback)
 {
     if (areas.isEmpty()) {
         const int w = fitExtent(width, fallback.width(), kMinWindowWidth, 0);

@@ -18,8 +18,7 @@ inline constexpr int kMinWindowHeight = 150;
 // wholly on one screen keeps its place; otherwise it goes onto the screen it
 // overlaps most (the primary when it overlaps none), moved no further than
 // needed. With no screen at all only the size is made sane.
-QRect FitWindowToScreens(int left, int top, int width, int height, const QList<QRect> &areas,
-                         QSize fallback);
+QRect FitWindowToScreens(int left, int top, int width, int height, const QList<QRect> &areas, QSize fallback);
 
 // The same for the screens of the running application.
 QRect FitWindowToScreens(int left, int top, int width, int height, QSize fallback);

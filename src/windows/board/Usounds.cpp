@@ -25,7 +25,10 @@ std::function<void(const QString &)> &player()
 }
 } // namespace
 
-void SetSoundPlayer(std::function<void(const QString &path)> p) { player() = p ? std::move(p) : playThroughServer; }
+void SetSoundPlayer(std::function<void(const QString &path)> p)
+{
+    player() = p ? std::move(p) : playThroughServer;
+}
 
 void PlaySoundFile(const QString &name)
 {
@@ -34,8 +37,23 @@ void PlaySoundFile(const QString &name)
     player()(QDir::current().absoluteFilePath(name));
 }
 
-void PlayWrongSound() { PlaySoundFile(QStringLiteral("falsch.wav")); }
-void PlayGameOverSound() { PlaySoundFile(QStringLiteral("gameover.wav")); }
-void PlayPointSound() { PlaySoundFile(QStringLiteral("pkt.wav")); }
-void PlayGameStartSound() { PlaySoundFile(QStringLiteral("gamestart.wav")); }
-void PlayNewPlayerSound() { PlaySoundFile(QStringLiteral("newgamer.wav")); }
+void PlayWrongSound()
+{
+    PlaySoundFile(QStringLiteral("falsch.wav"));
+}
+void PlayGameOverSound()
+{
+    PlaySoundFile(QStringLiteral("gameover.wav"));
+}
+void PlayPointSound()
+{
+    PlaySoundFile(QStringLiteral("pkt.wav"));
+}
+void PlayGameStartSound()
+{
+    PlaySoundFile(QStringLiteral("gamestart.wav"));
+}
+void PlayNewPlayerSound()
+{
+    PlaySoundFile(QStringLiteral("newgamer.wav"));
+}

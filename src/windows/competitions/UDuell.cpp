@@ -30,8 +30,7 @@ void setVerdana(QWidget *w, int pixels, bool bold, bool underline = false)
 }
 } // namespace
 
-TFormDuell::TFormDuell(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TFormDuell::TFormDuell(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Duell"));
     resize(kWidth, kHeight);
@@ -96,12 +95,12 @@ TFormDuell::TFormDuell(QWidget *parent)
     footer_panel = new TPanel(this);
     footer_panel->setGeometry(0, kHeight - kFooterHeight, kWidth, kFooterHeight);
     footer_panel->SetColor(ColorFromBGR(kTeal));
-    BTC_Zurueck = MakeFaceButton(footer_panel, QStringLiteral("Zurück"), "BIM_Zurueck", QRect(10, 7, 108, 26),
-                                 Pic_Zurueck);
+    BTC_Zurueck =
+        MakeFaceButton(footer_panel, QStringLiteral("Zurück"), "BIM_Zurueck", QRect(10, 7, 108, 26), Pic_Zurueck);
     BTC_Zurueck->setToolTip(QStringLiteral("Schnellstartfenster schliessen"));
     BTC_Zurueck->SetFontSize(8, false);
-    BTC_Starten = MakeFaceButton(footer_panel, QStringLiteral("Starten"), "BIM_start",
-                                 QRect(kWidth - 118, 7, 108, 26), Pic_starten);
+    BTC_Starten = MakeFaceButton(footer_panel, QStringLiteral("Starten"), "BIM_start", QRect(kWidth - 118, 7, 108, 26),
+                                 Pic_starten);
     BTC_Starten->SetFontSize(8, true);
     connect(BTC_Starten, &TLabel::Click, this, &TFormDuell::BTC_StartenClick);
     connect(BTC_Starten, &TLabel::MouseEnter, this, &TFormDuell::BTC_StartenMouseEnter);

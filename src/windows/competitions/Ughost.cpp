@@ -15,8 +15,8 @@
 #include "ui/DialogService.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 
 TFormGhost *FormGhost = nullptr;
@@ -65,8 +65,7 @@ void fitListColumns(QTreeWidget *list)
 }
 } // namespace
 
-TFormGhost::TFormGhost(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TFormGhost::TFormGhost(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Ghost"));
     const int bodyHeight = kHeight - kTitleHeight - kFooterHeight;
@@ -248,9 +247,8 @@ void TFormGhost::CreateGhostFile()
     if (path.isEmpty())
         return;
     GhostFileName = path;
-    if (QFileInfo::exists(path) &&
-        MessageDlg(QStringLiteral("Datei schon vorhanden.\r\nDatei überschreiben ?"), TMsgDlgType::Confirmation,
-                   TMsgDlgButtons::YesNo) != mrYes)
+    if (QFileInfo::exists(path) && MessageDlg(QStringLiteral("Datei schon vorhanden.\r\nDatei überschreiben ?"),
+                                              TMsgDlgType::Confirmation, TMsgDlgButtons::YesNo) != mrYes)
         return;
     const TGameOptionValues options = FormGO->Values();
     const int level = options.Level + (options.Import ? 10 : 0);

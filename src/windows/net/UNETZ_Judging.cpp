@@ -290,9 +290,9 @@ void TNETZ::EvaluateEntry()
 
     if (j.Verdict == TEntryVerdict::NotOffered) {
         if (rules.Offer.Numbers)
-            TraceCat(4, QStringLiteral("Bingo ist an, gesucht wird(%1) eingegeben wurde(%2)")
-                            .arg(rules.Offer.Values)
-                            .arg(z));
+            TraceCat(
+                4,
+                QStringLiteral("Bingo ist an, gesucht wird(%1) eingegeben wurde(%2)").arg(rules.Offer.Values).arg(z));
         else
             TraceCat(4, QStringLiteral("Bingo ist an, gesucht wird x(%1) y(%2) eingegeben wurde(%3,%4)")
                             .arg(rules.Offer.X, rules.Offer.Y)

@@ -654,9 +654,8 @@ void TWEBForm::applyRecord(const TWebRecord &r, bool &stop)
     TWebSession s = session();
     std::optional<TWebGame> game;
     if (f)
-        game.emplace(TWebGame{f->Players, f->Boards, f->SymbolSet, f->GameRunning, f->GameStartCount,
-                              f->CountsPerTenth, NETZ ? &NETZ->MyPlayerNo : nullptr, iNet_User->text(),
-                              PlayerM->Tag});
+        game.emplace(TWebGame{f->Players, f->Boards, f->SymbolSet, f->GameRunning, f->GameStartCount, f->CountsPerTenth,
+                              NETZ ? &NETZ->MyPlayerNo : nullptr, iNet_User->text(), PlayerM->Tag});
     switch (ApplyWebRecord(r, s, game ? &*game : nullptr)) {
     case TWebStep::None:
         break;

@@ -62,8 +62,8 @@ TPaperPreview::TPaperPreview(QWidget *parent) : QWidget(parent)
 
 QRect TPaperPreview::GetPageRect() const
 {
-    return QRect(QPoint(BorderSize, BorderSize), QPoint(width() - (BorderSize + ShadowSize) - 1,
-                                                         height() - (BorderSize + ShadowSize) - 1));
+    return QRect(QPoint(BorderSize, BorderSize),
+                 QPoint(width() - (BorderSize + ShadowSize) - 1, height() - (BorderSize + ShadowSize) - 1));
 }
 
 void TPaperPreview::SetPaperSize(int w, int h)
@@ -149,9 +149,18 @@ void TPaperPreview::resizeEvent(QResizeEvent *e)
     m_pageDrawn = false;
 }
 
-void TPaperPreview::mousePressEvent(QMouseEvent *e) { emit MouseDown(e); }
-void TPaperPreview::mouseMoveEvent(QMouseEvent *e) { emit MouseMove(e); }
-void TPaperPreview::mouseReleaseEvent(QMouseEvent *e) { emit MouseUp(e); }
+void TPaperPreview::mousePressEvent(QMouseEvent *e)
+{
+    emit MouseDown(e);
+}
+void TPaperPreview::mouseMoveEvent(QMouseEvent *e)
+{
+    emit MouseMove(e);
+}
+void TPaperPreview::mouseReleaseEvent(QMouseEvent *e)
+{
+    emit MouseUp(e);
+}
 
 // ---- the component ------------------------------------------------------------
 
@@ -269,7 +278,8 @@ QFont TPrintPreview::PageFont(int points) const
 
 // ---- display ------------------------------------------------------------------
 
-std::unique_ptr<QPicture> TPrintPreview::recordOverlay(bool on, int pageNo, void (TPrintPreview::*signal)(int, QPainter *))
+std::unique_ptr<QPicture> TPrintPreview::recordOverlay(bool on, int pageNo,
+                                                       void (TPrintPreview::*signal)(int, QPainter *))
 {
     if (!on || pageNo < 1 || !isSignalConnected(QMetaMethod::fromSignal(signal)))
         return nullptr;
@@ -400,7 +410,8 @@ void TPrintPreview::UpdateLayout()
     vb->setValue(0);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const TPaperFrame frame{m_paper->BorderSize, m_paper->ShadowSize};
-    const TPreviewLayout l = LayoutPreview(m_zoomState, m_zoom, areaW, areaH, m_pixelsX, m_pixelsY, frame, Margin, bar, bar);
+    const TPreviewLayout l =
+        LayoutPreview(m_zoomState, m_zoom, areaW, areaH, m_pixelsX, m_pixelsY, frame, Margin, bar, bar);
     const int oldZoom = m_zoom;
     m_scrollX = l.ScrollX;
     m_scrollY = l.ScrollY;

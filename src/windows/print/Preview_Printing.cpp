@@ -2,8 +2,8 @@
 // its queue, the stored pages on paper with their progress, and the abort.
 #include "print/Preview.h"
 
-#include "print/PrintQueue.h"
 #include "print/Preview_Screen.h"
+#include "print/PrintQueue.h"
 #include "settings/USystem.h"
 
 #include <QDir>
@@ -53,7 +53,10 @@ bool TPrintPreview::HasPrinter()
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-QStringList TPrintPreview::PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList TPrintPreview::PrinterNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
 
 bool TPrintPreview::SelectPrinter(const QString &name)
 {
@@ -133,7 +136,10 @@ void TPrintPreview::closeJob(bool completed)
     m_target = nullptr;
 }
 
-int TPrintPreview::TotalPages() const { return m_direct ? m_directPages : m_store.Count(); }
+int TPrintPreview::TotalPages() const
+{
+    return m_direct ? m_directPages : m_store.Count();
+}
 
 QString TPrintPreview::FindFormName()
 {
@@ -301,7 +307,10 @@ bool TPrintPreview::doProgress(int pageNo, int done, int total)
     return abort;
 }
 
-void TPrintPreview::Print() { PrintPages(1, TotalPages()); }
+void TPrintPreview::Print()
+{
+    PrintPages(1, TotalPages());
+}
 
 void TPrintPreview::PrintPages(int first, int last)
 {

@@ -146,8 +146,8 @@ TFormDrucken::TFormDrucken(QWidget *parent)
 
     Panel_Footer = new TPanel(this);
     Panel_Footer->setGeometry(0, kTitleHeight + kPreviewHeight + kOptHeight, kWidth, kFooterHeight);
-    BTC_Abbruch = MakeFaceButton(Panel_Footer, QStringLiteral("Abbruch"), "BIM_Abbruch", QRect(10, 6, 120, 26),
-                                 BIM_Abbruch);
+    BTC_Abbruch =
+        MakeFaceButton(Panel_Footer, QStringLiteral("Abbruch"), "BIM_Abbruch", QRect(10, 6, 120, 26), BIM_Abbruch);
     BTC_Drucken = MakeFaceButton(Panel_Footer, QStringLiteral("Drucken"), "BIM_Drucken",
                                  QRect(kWidth - 130, 6, 120, 26), BIM_Drucken);
     connect(BTC_Abbruch, &TLabel::Click, this, &TFormDrucken::BTC_closeClick);

@@ -16,9 +16,9 @@ struct TBoardPrintInput {
     const TBoards *Boards = nullptr;
     const TCellView (*Cells)[10] = nullptr;
     const TPlayerRecord *Players = nullptr; // slots 0..8
-    int PlayerNo = 0;                        // the own layer
-    bool Found = false;                      // found fields
-    bool Marks = false;                      // pencil marks
+    int PlayerNo = 0;                       // the own layer
+    bool Found = false;                     // found fields
+    bool Marks = false;                     // pencil marks
     bool Colour = false;
     int32_t Mark1Colour = 0x00FF00;
     int32_t Mark2Colour = 0x00FFFF;

@@ -194,9 +194,8 @@ QPixmap tableHead(bool statistics)
     // mixed sizes read worse than slightly smaller ones.
     const auto fitsAll = [&cols](const QFont &f) {
         const QFontMetrics fm(f);
-        return std::all_of(cols.begin(), cols.end(), [&fm](const TCol &c) {
-            return fm.horizontalAdvance(QString::fromUtf8(c.Text)) <= c.Width;
-        });
+        return std::all_of(cols.begin(), cols.end(),
+                           [&fm](const TCol &c) { return fm.horizontalAdvance(QString::fromUtf8(c.Text)) <= c.Width; });
     };
     const QFont headFont = [&fitsAll] {
         for (int px = 11; px >= 7; --px)

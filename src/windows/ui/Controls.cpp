@@ -115,7 +115,10 @@ void TImage::paintEvent(QPaintEvent *)
         p.drawPixmap(0, 0, m_picture);
 }
 
-TPanel::TPanel(QWidget *parent) : TMouseControl(parent) { setAutoFillBackground(true); }
+TPanel::TPanel(QWidget *parent) : TMouseControl(parent)
+{
+    setAutoFillBackground(true);
+}
 
 void TPanel::SetColor(const QColor &c)
 {
@@ -271,7 +274,10 @@ public:
 };
 } // namespace
 
-TListView::TListView(QWidget *parent) : QTreeWidget(parent) { setRootIsDecorated(false); }
+TListView::TListView(QWidget *parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+}
 
 void TListView::SetGridLines(bool on)
 {

@@ -105,8 +105,8 @@ private:
     }
 
 public:
-    QString SaveFileName(QWidget *parent, const QString &title, const QString &dir,
-                         const QString &filter, const QString &defaultSuffix) override
+    QString SaveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
+                         const QString &defaultSuffix) override
     {
         QFileDialog dlg(parent, title, dir, filter);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -119,8 +119,7 @@ public:
         return dlg.selectedFiles().first();
     }
 
-    QString OpenFileName(QWidget *parent, const QString &title, const QString &dir,
-                         const QString &filter) override
+    QString OpenFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(parent, title, dir, filter);
     }
@@ -170,14 +169,20 @@ TDialogService *Dialogs()
     return current() ? current() : &real;
 }
 
-void InstallDialogService(TDialogService *service) { current() = service; }
+void InstallDialogService(TDialogService *service)
+{
+    current() = service;
+}
 
 int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     return Dialogs()->MessageDlg(text, type, buttons);
 }
 
-void ShowMessage(const QString &text) { MessageDlg(text, TMsgDlgType::Information, TMsgDlgButtons::OK); }
+void ShowMessage(const QString &text)
+{
+    MessageDlg(text, TMsgDlgType::Information, TMsgDlgButtons::OK);
+}
 
 void ReportSaveFailure(const QString &path, const QString &error)
 {
@@ -194,9 +199,15 @@ int AskGameQuestion(const QString &text, TMsgDlgType type, TMsgDlgButtons button
     return answer;
 }
 
-bool GameQuestionOpen() { return gameQuestionsOpen() > 0; }
+bool GameQuestionOpen()
+{
+    return gameQuestionsOpen() > 0;
+}
 
-void SetGameWindow(QWidget *window) { gameWindow() = window; }
+void SetGameWindow(QWidget *window)
+{
+    gameWindow() = window;
+}
 
 void WithdrawGameQuestion()
 {

@@ -18,10 +18,9 @@ public:
     virtual ~TDialogService() = default;
     virtual int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
     // Empty result: cancelled. It does not ask about an existing file.
-    virtual QString SaveFileName(QWidget *parent, const QString &title, const QString &dir,
-                                 const QString &filter, const QString &defaultSuffix) = 0;
-    virtual QString OpenFileName(QWidget *parent, const QString &title, const QString &dir,
-                                 const QString &filter) = 0;
+    virtual QString SaveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
+                                 const QString &defaultSuffix) = 0;
+    virtual QString OpenFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) = 0;
     virtual QString Directory(QWidget *parent, const QString &title, const QString &dir) = 0;
     // False: cancelled; colour unchanged.
     virtual bool ChooseColor(QWidget *parent, QColor &color) = 0;

@@ -1,7 +1,7 @@
 // Puzzle strings, game codes, rotation and relabelling.
-#include "common/TestEnv.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "codes/UQuadrivo_Codes.h"
+#include "common/TestEnv.h"
 #include "settings/USystem.h"
 
 #include <QtTest>
@@ -30,7 +30,8 @@ bool isValidSolution(const QString &s)
             const int r = (i / 3) * 3 + j / 3, c = (i % 3) * 3 + j % 3;
             box.insert(s[r * 9 + c].toLower().unicode() - 'a' + 1);
         }
-        if (row.size() != 9 || col.size() != 9 || box.size() != 9 || row.contains(0) || *std::max_element(row.begin(), row.end()) > 9)
+        if (row.size() != 9 || col.size() != 9 || box.size() != 9 || row.contains(0) ||
+            *std::max_element(row.begin(), row.end()) > 9)
             return false;
     }
     return true;

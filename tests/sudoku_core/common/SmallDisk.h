@@ -18,8 +18,8 @@ public:
         if (geteuid() != 0 || !m_base.isValid())
             return;
         const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
-        m_mounted = ::mount("tmpfs", QFile::encodeName(m_base.path()).constData(), "tmpfs", 0,
-                            options.constData()) == 0;
+        m_mounted =
+            ::mount("tmpfs", QFile::encodeName(m_base.path()).constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~TSmallDisk()
     {

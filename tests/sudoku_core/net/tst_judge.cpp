@@ -129,7 +129,7 @@ private slots:
         QTest::addColumn<int>("open");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("players");
-        QTest::addColumn<int>("errors");     // the player's before the entry
+        QTest::addColumn<int>("errors");      // the player's before the entry
         QTest::addColumn<int>("lastPenalty"); // the player's before the entry
         QTest::addColumn<int>("p");
         QTest::addColumn<int>("x");
@@ -137,8 +137,8 @@ private slots:
         QTest::addColumn<QString>("digit"); // R(ight), W(rong) or a number
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<bool>("bingoTaken");
-        QTest::addColumn<QString>("cell"); // value (R, W, 0) / state of the player's cell after
-        QTest::addColumn<QString>("entered");  // free/freeAll/differing
+        QTest::addColumn<QString>("cell");    // value (R, W, 0) / state of the player's cell after
+        QTest::addColumn<QString>("entered"); // free/freeAll/differing
         QTest::addColumn<QString>("reopened");
         QTest::addColumn<QString>("claim");
         QTest::addColumn<int>("penalty");
@@ -148,106 +148,144 @@ private slots:
 
         const QString none = QStringLiteral("0/0/0");
         // Evaluation at once, own boards.
-        QTest::newRow("right entry") << 1 << true << true << false << "" << 3 << "" << "1 2" << 0 << 0 << 2 << 1
-                                     << 1 << "R" << "Right" << false << "R/2" << "2/0/0" << none << none << 0 << 0
-                                     << 1 << false;
-        QTest::newRow("right last cell ends") << 1 << true << true << false << "" << 2 << "2 2 1 2" << "1 2" << 0
-                                              << 0 << 2 << 1 << 1 << "R" << "Right" << false << "R/2" << "0/0/0"
-                                              << none << none << 0 << 0 << 1 << true;
-        QTest::newRow("rating 1 wrong") << 1 << true << true << false << "" << 3 << "" << "1 2" << 0 << 0 << 2 << 1
-                                        << 1 << "W" << "Wrong" << false << "R/0" << "2/0/1" << "3/0/0" << none << 5
-                                        << 1 << 0 << false;
-        QTest::newRow("rating 1 later wrong") << 1 << true << true << false << "" << 3 << "" << "1 2" << 4 << 5 << 2
-                                              << 1 << 1 << "W" << "Wrong" << false << "R/0" << "2/0/1" << "3/0/0"
-                                              << none << 5 << 1 << 0 << false;
-        QTest::newRow("rating 2 rises") << 2 << true << true << false << "" << 3 << "" << "1 2" << 2 << 10 << 2 << 1
-                                        << 1 << "W" << "Wrong" << false << "R/0" << "2/0/1" << "3/0/0" << none << 15
-                                        << 1 << 0 << false;
-        QTest::newRow("rating 2 after a right one") << 2 << true << true << false << "" << 3 << "" << "1 2" << 2 << 0
-                                                    << 2 << 1 << 1 << "W" << "Wrong" << false << "R/0" << "2/0/1"
+        QTest::newRow("right entry") << 1 << true << true << false << "" << 3 << ""
+                                     << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+                                     << "Right" << false << "R/2"
+                                     << "2/0/0" << none << none << 0 << 0 << 1 << false;
+        QTest::newRow("right last cell ends") << 1 << true << true << false << "" << 2 << "2 2 1 2"
+                                              << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+                                              << "Right" << false << "R/2"
+                                              << "0/0/0" << none << none << 0 << 0 << 1 << true;
+        QTest::newRow("rating 1 wrong") << 1 << true << true << false << "" << 3 << ""
+                                        << "1 2" << 0 << 0 << 2 << 1 << 1 << "W"
+                                        << "Wrong" << false << "R/0"
+                                        << "2/0/1"
+                                        << "3/0/0" << none << 5 << 1 << 0 << false;
+        QTest::newRow("rating 1 later wrong") << 1 << true << true << false << "" << 3 << ""
+                                              << "1 2" << 4 << 5 << 2 << 1 << 1 << "W"
+                                              << "Wrong" << false << "R/0"
+                                              << "2/0/1"
+                                              << "3/0/0" << none << 5 << 1 << 0 << false;
+        QTest::newRow("rating 2 rises") << 2 << true << true << false << "" << 3 << ""
+                                        << "1 2" << 2 << 10 << 2 << 1 << 1 << "W"
+                                        << "Wrong" << false << "R/0"
+                                        << "2/0/1"
+                                        << "3/0/0" << none << 15 << 1 << 0 << false;
+        QTest::newRow("rating 2 after a right one") << 2 << true << true << false << "" << 3 << ""
+                                                    << "1 2" << 2 << 0 << 2 << 1 << 1 << "W"
+                                                    << "Wrong" << false << "R/0"
+                                                    << "2/0/1"
                                                     << "3/0/0" << none << 5 << 1 << 0 << false;
-        QTest::newRow("rating 3 first wrong") << 3 << true << true << false << "" << 3 << "" << "1 2" << 0 << 0 << 2
-                                              << 1 << 1 << "W" << "Wrong" << false << "R/0" << "2/0/1" << "3/0/0"
-                                              << none << 10 << 1 << 0 << false;
+        QTest::newRow("rating 3 first wrong") << 3 << true << true << false << "" << 3 << ""
+                                              << "1 2" << 0 << 0 << 2 << 1 << 1 << "W"
+                                              << "Wrong" << false << "R/0"
+                                              << "2/0/1"
+                                              << "3/0/0" << none << 10 << 1 << 0 << false;
         // The wrong digit stays shown in an open cell: never found, still free.
-        QTest::newRow("rating 3 second wrong puts out")
-            << 3 << true << true << false << "" << 3 << "" << "1 2" << 1 << 10 << 2 << 1 << 1 << "W" << "Out" << false
-            << "W/0" << "2/0/1" << "3/0/0" << none << -1 << 1 << 0 << false;
-        QTest::newRow("rating 4 out, the last player in ends")
-            << 4 << true << true << false << "" << 3 << "" << "1x 2" << 0 << 0 << 2 << 1 << 1 << "W" << "Out" << false
-            << "W/0" << "2/0/1" << "3/0/0" << none << -1 << 1 << 0 << true;
-        QTest::newRow("found cell told again") << 1 << true << true << false << "" << 3 << "2 1 1 2" << "1 2" << 0
-                                               << 0 << 2 << 1 << 1 << "R" << "AlreadyFound" << false << "0/0"
-                                               << none << none << none << 0 << 0 << 0 << false;
-        QTest::newRow("given") << 1 << true << true << false << "" << 3 << "" << "1 2" << 0 << 0 << 2 << 5 << 5
-                               << "R" << "Given" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
-        QTest::newRow("given on the player's layer only") << 1 << true << true << false << "" << 3 << "2 1 1 -1"
-                                                          << "1 2" << 0 << 0 << 2 << 1 << 1 << "R" << "Given" << false
-                                                          << "0/0" << none << none << none << 0 << 0 << 0 << false;
-        QTest::newRow("digit out of range") << 1 << true << true << false << "" << 3 << "" << "1 2" << 0 << 0 << 2
-                                            << 1 << 1 << "0" << "OutOfRange" << false << "0/0" << none << none << none
-                                            << 0 << 0 << 0 << false;
-        QTest::newRow("player out of range") << 1 << true << true << false << "" << 3 << "" << "1 2" << 0 << 0 << 9
-                                             << 1 << 1 << "R" << "OutOfRange" << false << "0/0" << none << none
-                                             << none << 0 << 0 << 0 << false;
+        QTest::newRow("rating 3 second wrong puts out") << 3 << true << true << false << "" << 3 << ""
+                                                        << "1 2" << 1 << 10 << 2 << 1 << 1 << "W"
+                                                        << "Out" << false << "W/0"
+                                                        << "2/0/1"
+                                                        << "3/0/0" << none << -1 << 1 << 0 << false;
+        QTest::newRow("rating 4 out, the last player in ends") << 4 << true << true << false << "" << 3 << ""
+                                                               << "1x 2" << 0 << 0 << 2 << 1 << 1 << "W"
+                                                               << "Out" << false << "W/0"
+                                                               << "2/0/1"
+                                                               << "3/0/0" << none << -1 << 1 << 0 << true;
+        QTest::newRow("found cell told again")
+            << 1 << true << true << false << "" << 3 << "2 1 1 2"
+            << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+            << "AlreadyFound" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("given") << 1 << true << true << false << "" << 3 << ""
+                               << "1 2" << 0 << 0 << 2 << 5 << 5 << "R"
+                               << "Given" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("given on the player's layer only")
+            << 1 << true << true << false << "" << 3 << "2 1 1 -1"
+            << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+            << "Given" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("digit out of range")
+            << 1 << true << true << false << "" << 3 << ""
+            << "1 2" << 0 << 0 << 2 << 1 << 1 << "0"
+            << "OutOfRange" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("player out of range")
+            << 1 << true << true << false << "" << 3 << ""
+            << "1 2" << 0 << 0 << 9 << 1 << 1 << "R"
+            << "OutOfRange" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
 
         // A shared board: the counted layer is 0, a right entry claims it.
-        QTest::newRow("shared right claims") << 1 << true << false << false << "" << 3 << "" << "1 2" << 0 << 0 << 2
-                                             << 1 << 1 << "R" << "Right" << false << "R/2" << "3/0/0" << none
-                                             << "2/0/0" << 0 << 0 << 1 << false;
-        QTest::newRow("shared claimed cell") << 1 << true << false << false << "" << 3 << "0 1 1 1" << "1 2" << 0
-                                             << 0 << 2 << 1 << 1 << "R" << "Claimed" << false << "0/0" << none << none
-                                             << none << 0 << 0 << 0 << false;
-        QTest::newRow("shared given") << 1 << true << false << false << "" << 3 << "" << "1 2" << 0 << 0 << 2 << 5
-                                      << 5 << "R" << "Claimed" << false << "0/0" << none << none << none << 0 << 0
-                                      << 0 << false;
-        QTest::newRow("shared wrong") << 1 << true << false << false << "" << 3 << "" << "1 2" << 0 << 0 << 2 << 1
-                                      << 1 << "W" << "Wrong" << false << "R/0" << "3/0/0" << "3/0/0" << none << 5 << 1
-                                      << 0 << false;
-        QTest::newRow("shared last claim ends") << 1 << true << false << false << "" << 2 << "0 2 1 1" << "1 2" << 0
-                                                << 0 << 2 << 1 << 1 << "R" << "Right" << false << "R/2" << "1/0/0"
-                                                << none << "0/0/0" << 0 << 0 << 1 << true;
+        QTest::newRow("shared right claims") << 1 << true << false << false << "" << 3 << ""
+                                             << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+                                             << "Right" << false << "R/2"
+                                             << "3/0/0" << none << "2/0/0" << 0 << 0 << 1 << false;
+        QTest::newRow("shared claimed cell")
+            << 1 << true << false << false << "" << 3 << "0 1 1 1"
+            << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+            << "Claimed" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("shared given") << 1 << true << false << false << "" << 3 << ""
+                                      << "1 2" << 0 << 0 << 2 << 5 << 5 << "R"
+                                      << "Claimed" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("shared wrong") << 1 << true << false << false << "" << 3 << ""
+                                      << "1 2" << 0 << 0 << 2 << 1 << 1 << "W"
+                                      << "Wrong" << false << "R/0"
+                                      << "3/0/0"
+                                      << "3/0/0" << none << 5 << 1 << 0 << false;
+        QTest::newRow("shared last claim ends") << 1 << true << false << false << "" << 2 << "0 2 1 1"
+                                                << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+                                                << "Right" << false << "R/2"
+                                                << "1/0/0" << none << "0/0/0" << 0 << 0 << 1 << true;
 
         // Evaluation at the end.
-        QTest::newRow("end: stored") << 1 << false << true << false << "" << 3 << "" << "1 2" << 0 << 0 << 2 << 1
-                                     << 1 << "W" << "Stored" << false << "W/2" << "2/0/1" << none << none << 0 << 0
-                                     << 0 << false;
-        QTest::newRow("end: full and wrong") << 1 << false << true << false << "" << 2 << "2 2 1 2 W" << "1 2" << 0
-                                             << 0 << 2 << 1 << 1 << "R" << "WrongSolution" << false << "R/2"
+        QTest::newRow("end: stored") << 1 << false << true << false << "" << 3 << ""
+                                     << "1 2" << 0 << 0 << 2 << 1 << 1 << "W"
+                                     << "Stored" << false << "W/2"
+                                     << "2/0/1" << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("end: full and wrong") << 1 << false << true << false << "" << 2 << "2 2 1 2 W"
+                                             << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+                                             << "WrongSolution" << false << "R/2"
                                              << "0/0/1" << none << none << 0 << 0 << 0 << false;
-        QTest::newRow("end: full and right") << 1 << false << true << false << "" << 2 << "2 2 1 2" << "1 2" << 0
-                                             << 0 << 2 << 1 << 1 << "R" << "Solved" << false << "R/2" << "0/0/0"
-                                             << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("end: full and right") << 1 << false << true << false << "" << 2 << "2 2 1 2"
+                                             << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+                                             << "Solved" << false << "R/2"
+                                             << "0/0/0" << none << none << 0 << 0 << 0 << false;
         // Without evaluation at once the Bingo offer filters nothing.
-        QTest::newRow("end: no Bingo filter") << 1 << false << true << false << "numbers:9" << 3 << "" << "1 2" << 0
-                                              << 0 << 2 << 1 << 1 << "R" << "Stored" << false << "R/2" << "2/0/0"
-                                              << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("end: no Bingo filter") << 1 << false << true << false << "numbers:9" << 3 << ""
+                                              << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+                                              << "Stored" << false << "R/2"
+                                              << "2/0/0" << none << none << 0 << 0 << 0 << false;
 
         // Bingo with evaluation at once.
-        QTest::newRow("bingo number offered") << 1 << true << true << false << "numbers:12" << 3 << "" << "1 2" << 0
-                                              << 0 << 2 << 1 << 1 << "1" << "Right" << true << "R/2" << "2/0/0"
-                                              << none << none << 0 << 0 << 1 << false;
-        QTest::newRow("bingo number not offered") << 1 << true << true << false << "numbers:23" << 3 << "" << "1 2"
-                                                  << 0 << 0 << 2 << 1 << 1 << "1" << "NotOffered" << false << "0/0"
-                                                  << none << none << none << 0 << 0 << 0 << false;
-        QTest::newRow("bingo field offered, wrong digit")
-            << 1 << true << true << false << "fields:31/11" << 3 << "" << "1 2" << 0 << 0 << 2 << 1 << 1 << "W"
-            << "Wrong" << true << "R/0" << "2/0/1" << "3/0/0" << none << 5 << 1 << 0 << false;
-        QTest::newRow("bingo field not offered") << 1 << true << true << false << "fields:2/1" << 3 << "" << "1 2"
-                                                 << 0 << 0 << 2 << 1 << 1 << "R" << "NotOffered" << false << "0/0"
-                                                 << none << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("bingo number offered") << 1 << true << true << false << "numbers:12" << 3 << ""
+                                              << "1 2" << 0 << 0 << 2 << 1 << 1 << "1"
+                                              << "Right" << true << "R/2"
+                                              << "2/0/0" << none << none << 0 << 0 << 1 << false;
+        QTest::newRow("bingo number not offered")
+            << 1 << true << true << false << "numbers:23" << 3 << ""
+            << "1 2" << 0 << 0 << 2 << 1 << 1 << "1"
+            << "NotOffered" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
+        QTest::newRow("bingo field offered, wrong digit") << 1 << true << true << false << "fields:31/11" << 3 << ""
+                                                          << "1 2" << 0 << 0 << 2 << 1 << 1 << "W"
+                                                          << "Wrong" << true << "R/0"
+                                                          << "2/0/1"
+                                                          << "3/0/0" << none << 5 << 1 << 0 << false;
+        QTest::newRow("bingo field not offered")
+            << 1 << true << true << false << "fields:2/1" << 3 << ""
+            << "1 2" << 0 << 0 << 2 << 1 << 1 << "R"
+            << "NotOffered" << false << "0/0" << none << none << none << 0 << 0 << 0 << false;
         // The offer passes before the cell is looked at.
         QTest::newRow("bingo offered, cell found before")
-            << 1 << true << true << false << "numbers:1" << 3 << "2 1 1 2" << "1 2" << 0 << 0 << 2 << 1 << 1 << "1"
+            << 1 << true << true << false << "numbers:1" << 3 << "2 1 1 2"
+            << "1 2" << 0 << 0 << 2 << 1 << 1 << "1"
             << "AlreadyFound" << true << "0/0" << none << none << none << 0 << 0 << 0 << false;
 
         // A ghost game counts the cells free on every layer.
-        QTest::newRow("ghost: free on other layers") << 1 << true << true << true << "" << 2 << "3 2 1 3" << "1 2 3"
-                                                     << 0 << 0 << 2 << 1 << 1 << "R" << "Right" << false << "R/2"
+        QTest::newRow("ghost: free on other layers") << 1 << true << true << true << "" << 2 << "3 2 1 3"
+                                                     << "1 2 3" << 0 << 0 << 2 << 1 << 1 << "R"
+                                                     << "Right" << false << "R/2"
                                                      << "1/0/0" << none << none << 0 << 0 << 1 << true;
-        QTest::newRow("ghost: one cell left") << 1 << true << true << true << "" << 3 << "3 2 1 3" << "1 2 3" << 0
-                                              << 0 << 2 << 1 << 1 << "R" << "Right" << false << "R/2" << "2/1/0"
-                                              << none << none << 0 << 0 << 1 << false;
+        QTest::newRow("ghost: one cell left") << 1 << true << true << true << "" << 3 << "3 2 1 3"
+                                              << "1 2 3" << 0 << 0 << 2 << 1 << 1 << "R"
+                                              << "Right" << false << "R/2"
+                                              << "2/1/0" << none << none << 0 << 0 << 1 << false;
     }
 
     void judgesAnEntry()
@@ -291,7 +329,7 @@ private slots:
 
         QTEST(QString::fromLatin1(verdictName(j.Verdict)), "verdict");
         QTEST(j.BingoTaken, "bingoTaken");
-        const QString value = j.Cell.Value == 0                 ? QStringLiteral("0")
+        const QString value = j.Cell.Value == 0                  ? QStringLiteral("0")
                               : j.Cell.Value == solutionAt(x, y) ? QStringLiteral("R")
                               : j.Cell.Value == wrongAt(x, y)    ? QStringLiteral("W")
                                                                  : QString::number(j.Cell.Value);
@@ -384,20 +422,19 @@ private slots:
         QTest::newRow("cells left") << 3 << 0 << false << "1 2" << 0 << 3 << 2 << 2 << false << false << false;
         QTest::newRow("no cell left") << 0 << 5 << false << "1 2" << 0 << 0 << 2 << 2 << false << false << true;
         QTest::newRow("nobody left") << 3 << 0 << false << "1x 2x" << 0 << 3 << 0 << 0 << false << false << true;
-        QTest::newRow("not counted, one left") << -1 << 0 << false << "1 2x" << 0 << 0 << 1 << 1 << false << false
-                                               << false;
+        QTest::newRow("not counted, one left")
+            << -1 << 0 << false << "1 2x" << 0 << 0 << 1 << 1 << false << false << false;
         QTest::newRow("ghost counts cells free everywhere")
             << 0 << 2 << true << "1 2" << 0 << 2 << 2 << 2 << false << false << false;
-        QTest::newRow("ghost, none free everywhere") << 4 << 0 << true << "1 2" << 0 << 0 << 2 << 2 << false << false
-                                                     << true;
-        QTest::newRow("ghost, player 1 out") << 3 << 2 << true << "1x 2" << 0 << 2 << 1 << 2 << false << false
-                                             << true;
-        QTest::newRow("tournament to the end") << 3 << 0 << false << "1 2x 3x" << 1 << 3 << 1 << 1 << true << false
-                                               << false;
-        QTest::newRow("tournament ends early") << 3 << 0 << false << "1x 2 3x" << 2 << 3 << 1 << 2 << true << true
-                                               << true;
-        QTest::newRow("tournament, two left") << 3 << 0 << false << "1 2 3x" << 2 << 3 << 2 << 2 << false << false
-                                              << false;
+        QTest::newRow("ghost, none free everywhere")
+            << 4 << 0 << true << "1 2" << 0 << 0 << 2 << 2 << false << false << true;
+        QTest::newRow("ghost, player 1 out") << 3 << 2 << true << "1x 2" << 0 << 2 << 1 << 2 << false << false << true;
+        QTest::newRow("tournament to the end")
+            << 3 << 0 << false << "1 2x 3x" << 1 << 3 << 1 << 1 << true << false << false;
+        QTest::newRow("tournament ends early")
+            << 3 << 0 << false << "1x 2 3x" << 2 << 3 << 1 << 2 << true << true << true;
+        QTest::newRow("tournament, two left")
+            << 3 << 0 << false << "1 2 3x" << 2 << 3 << 2 << 2 << false << false << false;
     }
 
     void theEndOfAGame()
@@ -432,12 +469,18 @@ private slots:
         QTest::addColumn<bool>("ghost");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("count");
-        QTest::newRow("fresh layer") << 2 << false << "" << "4/0/0";
-        QTest::newRow("fresh layer, ghost") << 2 << true << "" << "4/4/0";
-        QTest::newRow("entered right and wrong") << 2 << true << "2 1 1 2;2 2 1 2 W" << "2/2/1";
-        QTest::newRow("another layer's entry") << 2 << true << "3 3 1 3 W" << "4/3/0";
-        QTest::newRow("claimed on the shared layer") << 0 << false << "0 1 1 2" << "3/0/0";
-        QTest::newRow("a wrong digit in an open cell") << 2 << false << "2 1 1 0 W" << "4/0/1";
+        QTest::newRow("fresh layer") << 2 << false << ""
+                                     << "4/0/0";
+        QTest::newRow("fresh layer, ghost") << 2 << true << ""
+                                            << "4/4/0";
+        QTest::newRow("entered right and wrong") << 2 << true << "2 1 1 2;2 2 1 2 W"
+                                                 << "2/2/1";
+        QTest::newRow("another layer's entry") << 2 << true << "3 3 1 3 W"
+                                               << "4/3/0";
+        QTest::newRow("claimed on the shared layer") << 0 << false << "0 1 1 2"
+                                                     << "3/0/0";
+        QTest::newRow("a wrong digit in an open cell") << 2 << false << "2 1 1 0 W"
+                                                       << "4/0/1";
     }
 
     void countsALayer()

@@ -76,14 +76,14 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("ack");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("client, host's cell result") << kHost << kHost << false << int(akCellResult) << 2 << kHost << 1
-                                                    << true;
+        QTest::newRow("client, host's cell result")
+            << kHost << kHost << false << int(akCellResult) << 2 << kHost << 1 << true;
         QTest::newRow("client, before the host's entry")
             << QString() << kHost << false << int(akPlayerEntry) << -1 << kHost << 1 << true;
         QTest::newRow("left: the host's start phase")
             << QString() << QString() << false << int(akStartPhase) << -1 << kHost << 1 << false;
-        QTest::newRow("left: the host's stats") << QString() << QString() << false << int(akStats) << 2 << kHost << 1
-                                                << false;
+        QTest::newRow("left: the host's stats")
+            << QString() << QString() << false << int(akStats) << 2 << kHost << 1 << false;
         QTest::newRow("started again, playing alone: the old host's phase")
             << kPlayer << QString() << true << int(akStartPhase) << -1 << kHost << 1 << false;
         QTest::newRow("joined another host: the old host's entry")

@@ -23,7 +23,7 @@ struct TFixture {
     TWebSession session() { return {GameLoopId, LastMessageId, RequestCounter, LoggedIn, ResumedGame}; }
     TWebGame game(int chosenPlayers)
     {
-        return {Players, Boards, SymbolSet, GameRunning, GameStartCount, 10, &MyPlayerNo, QStringLiteral("Max mü"),
+        return {Players,      Boards, SymbolSet, GameRunning, GameStartCount, 10, &MyPlayerNo, QStringLiteral("Max mü"),
                 chosenPlayers};
     }
 };
@@ -95,18 +95,16 @@ private slots:
                                    << "loop=7/12/30 in=0 resumed=0 running=0 me=2";
         QTest::newRow("s new game") << "s-0~42" << true << 1 << true << TWebStep::GameStarts
                                     << "loop=42/0/0 in=1 resumed=0 running=0 me=2";
-        QTest::newRow("s without a main window") << "s-0~42" << false << 1 << true << TWebStep::GameStarts
-                                                 << "loop=42/0/0 in=1 resumed=0 running=0 me=2";
+        QTest::newRow("s without a main window")
+            << "s-0~42" << false << 1 << true << TWebStep::GameStarts << "loop=42/0/0 in=1 resumed=0 running=0 me=2";
         QTest::newRow("V full") << "V" << true << 1 << false << TWebStep::GameFull << kUntouched;
         QTest::newRow("L lobby") << "L-0~Anna#12~Bert" << true << 1 << false << TWebStep::Lobby << kUntouched;
-        QTest::newRow("I another player")
-            << "I-3~Eva" << true << 1 << false << TWebStep::None
-            << kUntouched + " 3:Eva@WEB a=1 pts=0/0/0 wait=0 samples=0 free=0";
+        QTest::newRow("I another player") << "I-3~Eva" << true << 1 << false << TWebStep::None
+                                          << kUntouched + " 3:Eva@WEB a=1 pts=0/0/0 wait=0 samples=0 free=0";
         QTest::newRow("I the user, other case")
             << "I-4~MAX Mü" << true << 1 << false << TWebStep::OwnPlayer
             << "loop=7/12/30 in=1 resumed=0 running=0 me=4 4:MAX Mü@WEB a=1 pts=0/0/0 wait=0 samples=0 free=0";
-        QTest::newRow("I without a main window") << "I-4~Max mü" << false << 1 << false << TWebStep::None
-                                                 << kUntouched;
+        QTest::newRow("I without a main window") << "I-4~Max mü" << false << 1 << false << TWebStep::None << kUntouched;
         QTest::newRow("X leaves") << "X-5" << true << 1 << false << TWebStep::None << kUntouched;
         QTest::newRow("R reset") << "R" << true << 1 << false << TWebStep::ResetBoard << kUntouched;
         QTest::newRow("S start") << "S" << true << 1 << false << TWebStep::StartBoard
@@ -116,32 +114,27 @@ private slots:
         QTest::newRow("F given") << "F-991S" << true << 1 << false << TWebStep::ShowCell
                                  << kUntouched + " cell(9,9)=1/-1";
         QTest::newRow("f blink") << "f-2340" << true << 1 << false << TWebStep::BlinkCell << kUntouched;
-        QTest::newRow("D other player's wait")
-            << "D-3~20~6~1~5" << true << 2 << false << TWebStep::None
-            << kUntouched + " 3:@ a=0 pts=20/6/1 wait=5 samples=1 free=0";
-        QTest::newRow("D own wait hides the board")
-            << "D-2~20~6~1~5" << true << 2 << false << TWebStep::HideBoard
-            << kUntouched + " 2:@ a=0 pts=20/6/1 wait=5 samples=1 free=0";
+        QTest::newRow("D other player's wait") << "D-3~20~6~1~5" << true << 2 << false << TWebStep::None
+                                               << kUntouched + " 3:@ a=0 pts=20/6/1 wait=5 samples=1 free=0";
+        QTest::newRow("D own wait hides the board") << "D-2~20~6~1~5" << true << 2 << false << TWebStep::HideBoard
+                                                    << kUntouched + " 2:@ a=0 pts=20/6/1 wait=5 samples=1 free=0";
         QTest::newRow("D alone: no wait") << "D-2~20~6~1~5" << true << 1 << false << TWebStep::None
                                           << kUntouched + " 2:@ a=0 pts=20/6/1 wait=0 samples=1 free=0";
         QTest::newRow("D resumed: no wait")
             << "D-2~20~6~1~5" << true << 2 << true << TWebStep::None
             << "loop=7/12/30 in=1 resumed=1 running=0 me=2 2:@ a=0 pts=20/6/1 wait=0 samples=1 free=0";
-        QTest::newRow("c free cells") << "c-17" << true << 1 << false << TWebStep::None
-                                      << [] {
-                                             QString s = kUntouched;
-                                             for (int k = 1; k <= 8; ++k)
-                                                 s += QStringLiteral(" %1:@ a=0 pts=0/0/0 wait=0 samples=0 free=17")
-                                                          .arg(k);
-                                             return s;
-                                         }();
+        QTest::newRow("c free cells") << "c-17" << true << 1 << false << TWebStep::None << [] {
+            QString s = kUntouched;
+            for (int k = 1; k <= 8; ++k)
+                s += QStringLiteral(" %1:@ a=0 pts=0/0/0 wait=0 samples=0 free=17").arg(k);
+            return s;
+        }();
         QTest::newRow("C chat") << "C-Hallo" << true << 1 << false << TWebStep::Chat << kUntouched;
         QTest::newRow("r clear chat") << "r" << true << 1 << false << TWebStep::ClearChat << kUntouched;
         QTest::newRow("m notice") << "m-Hinweis" << true << 1 << false << TWebStep::Notice << kUntouched;
         QTest::newRow("M notice") << "M-Hinweis" << true << 1 << false << TWebStep::Notice << kUntouched;
         QTest::newRow("x message") << "x-Text" << true << 1 << false << TWebStep::Message << kUntouched;
-        QTest::newRow("C without a main window") << "C-Hallo" << false << 1 << false << TWebStep::None
-                                                 << kUntouched;
+        QTest::newRow("C without a main window") << "C-Hallo" << false << 1 << false << TWebStep::None << kUntouched;
     }
 
     void appliesARecord()

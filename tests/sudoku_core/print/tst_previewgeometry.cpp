@@ -186,8 +186,8 @@ private slots:
         QTest::newRow("to width") << zsZoomToWidth << 100 << 799 << 100 << 794 << 1123 << 799 << 1128 << 100;
         QTest::newRow("to height") << zsZoomToHeight << 100 << 100 << 1128 << 794 << 1123 << 799 << 1128 << 100;
         QTest::newRow("one-pixel page") << zsZoomToFit << 100 << 200 << 200 << 1 << 1 << 200 << 200 << 19500;
-        QTest::newRow("empty page counts as one pixel") << zsZoomToFit << 100 << 200 << 200 << 0 << 0 << 200 << 200
-                                                        << 19500;
+        QTest::newRow("empty page counts as one pixel")
+            << zsZoomToFit << 100 << 200 << 200 << 0 << 0 << 200 << 200 << 19500;
         QTest::newRow("empty area") << zsZoomToFit << 100 << 0 << 0 << 794 << 1123 << 5 << 0 << 0;
         QTest::newRow("area smaller than the frame") << zsZoomToWidth << 100 << 3 << 3 << 794 << 1123 << 3 << 5 << 0;
     }

@@ -68,10 +68,7 @@ private slots:
         QCOMPARE(disk.Names(), QStringList{"a.txt"});
     }
 
-    void storeLivesInTheTestFolder()
-    {
-        QVERIFY(SettingsFilePath().startsWith(env.Dir()));
-    }
+    void storeLivesInTheTestFolder() { QVERIFY(SettingsFilePath().startsWith(env.Dir())); }
 
     void storeFileIsReadableByItsOwnerOnly()
     {
@@ -131,7 +128,7 @@ private slots:
         RegWriteInteger("PLAYER", 3);
         QCOMPARE(RegReadInteger("Player", 2), 3);
         RegFlush();
-    QSettings raw(SettingsFilePath(), QSettings::IniFormat);
+        QSettings raw(SettingsFilePath(), QSettings::IniFormat);
         int matches = 0;
         for (const QString &k : raw.childKeys())
             if (k.compare("player", Qt::CaseInsensitive) == 0)
@@ -150,16 +147,15 @@ private slots:
         QTest::addColumn<bool>("integer");
         QTest::addColumn<QString>("expected");
         QTest::newRow("integer after strings")
-            << QStringList{"level", "LeveL", "Level"} << QStringList{"sz:abc", "sz:7", "dword:00000005"}
-            << "level" << true << "5";
+            << QStringList{"level", "LeveL", "Level"} << QStringList{"sz:abc", "sz:7", "dword:00000005"} << "level"
+            << true << "5";
         QTest::newRow("string among integers")
             << QStringList{"NICK", "Nick", "nick"} << QStringList{"dword:00000001", "sz:Anna", "dword:00000002"}
             << "Nick" << false << "Anna";
         QTest::newRow("exact spelling first")
-            << QStringList{"Port", "PORT"} << QStringList{"dword:00000003", "dword:00000009"} << "PORT" << true
-            << "9";
-        QTest::newRow("none fits: default") << QStringList{"Sound", "SOUND"} << QStringList{"sz:x", "sz:y"}
-                                            << "sound" << true << "4";
+            << QStringList{"Port", "PORT"} << QStringList{"dword:00000003", "dword:00000009"} << "PORT" << true << "9";
+        QTest::newRow("none fits: default")
+            << QStringList{"Sound", "SOUND"} << QStringList{"sz:x", "sz:y"} << "sound" << true << "4";
     }
     void caseVariantsReadAsOneValue()
     {
@@ -199,13 +195,13 @@ private slots:
     {
         RegWriteInteger("Spielart", 6);
         QCOMPARE(RegReadInteger("Spielart", 1), 6);
-        QTRY_VERIFY_WITH_TIMEOUT(QSettings(SettingsFilePath(), QSettings::IniFormat).value("Spielart").toString()
-                                     == QString("dword:00000006"),
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(SettingsFilePath(), QSettings::IniFormat).value("Spielart").toString() ==
+                                     QString("dword:00000006"),
                                  2000);
         // A later change rewrites it the same way.
         RegWriteString("Nickname", "Zoe");
-        QTRY_VERIFY_WITH_TIMEOUT(QSettings(SettingsFilePath(), QSettings::IniFormat).value("Nickname").toString()
-                                     == QString("sz:Zoe"),
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(SettingsFilePath(), QSettings::IniFormat).value("Nickname").toString() ==
+                                     QString("sz:Zoe"),
                                  2000);
         QCOMPARE(QSettings(SettingsFilePath(), QSettings::IniFormat).value("Spielart").toString(),
                  QString("dword:00000006"));

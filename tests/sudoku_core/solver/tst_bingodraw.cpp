@@ -1,9 +1,9 @@
 // The Bingo draw on its own list, board and solver: the offer of each draw
 // and its refill, the list's bookkeeping, the kinds of offer, and whole Bingo
 // games played only with offered items to a full board.
-#include "common/TestEnv.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "codes/UQuadrivo_Codes.h"
+#include "common/TestEnv.h"
 #include "settings/USystem.h"
 #include "solver/BingoSupport.h"
 #include "solver/UBingo_Draw.h"

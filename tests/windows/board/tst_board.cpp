@@ -1,11 +1,11 @@
 // The board view: the cell and mark controls, their layout, drawing single
 // cells and marks, the animation step, hit testing and the button face.
-#include "common/Fixture.h"
-#include "common/MarkChecks.h"
 #include "board/UFeld.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
+#include "common/Fixture.h"
+#include "common/MarkChecks.h"
 #include "net/UNETZ.h"
 #include "screens/UOptionen.h"
 #include "settings/USonstiges.h"

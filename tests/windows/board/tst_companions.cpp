@@ -1,10 +1,10 @@
 // The windows that accompany the main window (hint window, Bingo window,
 // message overlay): where they lie, how they follow the main window, and
 // whether the main window is on the screen whatever the window manager says.
-#include "common/Fixture.h"
-#include "common/RealMessageBoxes.h"
 #include "board/UCompanion.h"
 #include "board/UQuadrivo.h"
+#include "common/Fixture.h"
+#include "common/RealMessageBoxes.h"
 #include "screens/UStart.h"
 #include "solver/UBingo.h"
 #include "solver/USolver.h"

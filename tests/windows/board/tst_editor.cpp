@@ -1,10 +1,10 @@
 // The puzzle editor: the empty board, placing and clearing digits, loading
 // and saving ".sudoku" files with their questions and error boxes, the test
 // before saving, and leaving the editor.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/UQuadrivo_Input.h"
+#include "common/Fixture.h"
 #include "common/SmallDisk.h"
 #include "common/TestFiles.h"
 #include "net/UNETZ.h"
@@ -529,9 +529,8 @@ private slots:
         fx->Dialogs.Answers.push_back(mrYes);
         Form1->BTC_SpeichernClick();
         QCOMPARE(fx->Dialogs.Texts(),
-                 (QStringList{"Datei überschreiben ?",
-                              QString("Die Datei \"%1\" konnte nicht gespeichert werden.")
-                                  .arg(QDir::toNativeSeparators(path))}));
+                 (QStringList{"Datei überschreiben ?", QString("Die Datei \"%1\" konnte nicht gespeichert werden.")
+                                                           .arg(QDir::toNativeSeparators(path))}));
         QCOMPARE(fileBytes(path), QByteArray(kFullFile));
         QCOMPARE(disk.Names(), QStringList{"alt.sudoku"});
     }

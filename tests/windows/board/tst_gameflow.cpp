@@ -1,11 +1,11 @@
 // Game flow and game clock: the clock from the replaceable counter, pause and
 // resume, penalties, the mode labels, the ways a game is stopped, the end and
 // menu buttons, and the starts of normal and stage games.
-#include "common/Fixture.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/UQuadrivo_GameRules.h"
+#include "common/Fixture.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
 #include "files/UCompetitionFile.h"

@@ -1,9 +1,9 @@
 // Start-up with stored values that no longer fit the machine or were never
 // sane: window places from monitors that are gone, sizes that overflow, names
 // too long for the options.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
 #include "board/UWindowFit.h"
+#include "common/Fixture.h"
 #include "screens/UOptionen.h"
 #include "screens/UStart.h"
 #include "settings/USonstiges.h"
@@ -63,8 +63,7 @@ private slots:
         QTest::newRow("monitor gone, right") << QRect(5000, 100, 1020, 725) << two << QRect(900, 100, 1020, 725);
         QTest::newRow("monitor gone, above") << QRect(10, -3000, 1020, 725) << two << QRect(10, 0, 1020, 725);
         QTest::newRow("zero size") << QRect(10, 10, 0, 0) << two << QRect(10, 10, 1020, 725);
-        QTest::newRow("tiny size") << QRect(10, 10, 3, 2) << two
-                                   << QRect(10, 10, kMinWindowWidth, kMinWindowHeight);
+        QTest::newRow("tiny size") << QRect(10, 10, 3, 2) << two << QRect(10, 10, kMinWindowWidth, kMinWindowHeight);
         QTest::newRow("small screen") << QRect(10, 10, 1020, 725) << small << QRect(0, 0, 640, 480);
         QTest::newRow("no screen") << QRect(10, 10, 1020, 725) << QList<QRect>() << QRect(10, 10, 1020, 725);
     }
@@ -73,8 +72,7 @@ private slots:
         QFETCH(QRect, stored);
         QFETCH(QList<QRect>, areas);
         QFETCH(QRect, placed);
-        QCOMPARE(FitWindowToScreens(stored.x(), stored.y(), stored.width(), stored.height(), areas,
-                                    QSize(1020, 725)),
+        QCOMPARE(FitWindowToScreens(stored.x(), stored.y(), stored.width(), stored.height(), areas, QSize(1020, 725)),
                  placed);
     }
 

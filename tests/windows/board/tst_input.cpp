@@ -1,11 +1,11 @@
 // Board input: digit entries and pencil marks by mouse (through the board
 // widget and directly), the limit of marks per cell, the used-marks report,
 // clearing own entries, the keypad and the keys Esc and Enter.
-#include "common/Fixture.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/UQuadrivo_Input.h"
+#include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "net/UWebForm.h"
 #include "screens/UGameOptionen.h"

@@ -1,12 +1,12 @@
 // Start-up, shut-down, the single-instance lock, the keypad translation, the
 // help cursor and the routes of a new game's puzzle.
-#include "common/Fixture.h"
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/Usounds.h"
 #include "codes/UQuadrivo_Codes.h"
+#include "common/Fixture.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
 #include "net/UNETZ.h"
@@ -39,18 +39,17 @@ struct TSetting {
     bool IsString;
 };
 const TSetting kStartupSettings[] = {
-    {"Nickname", true},     {"ImportPath", true},    {"BingoFest", false},     {"AnzBingo", false},
-    {"BingoModus", false},  {"foundcolored", false}, {"Import", false},        {"Spielart", false},
-    {"level", false},       {"bewertung", false},    {"AnzMerker", false},     {"BonusMerker", false},
-    {"Rotation", false},    {"Mixen", false},        {"Durchspielen", false},  {"Sound", false},
-    {"alltastatur", false}, {"eigenesfeld", false},  {"FontSizeMerker", false}, {"FontSizeZahlen", false},
-    {"Window1Top", false},  {"Window1Left", false},  {"Window1Height", false}, {"Window1Width", false},
-    {"TrennBlock", false},  {"TrennZelle", false},   {"MenueColor", false},    {"FeldColor", false},
-    {"TrennColor1", false}, {"TrennColor2", false},  {"Merker1Color", false},  {"Merker2Color", false},
-    {"inetmerken", false},  {"player", false},       {"iNetUser", true},       {"iNetPW", true},
-    {"TurnierEndeArt", false}, {"BingoArt", false},  {"Disclaimer", false},
-    {"ColSp1", false},      {"ColSp8", false},       {"DuellSpieler1", false}, {"DuellSpieler2", false},
-    {"Port", true},
+    {"Nickname", true},        {"ImportPath", true},     {"BingoFest", false},      {"AnzBingo", false},
+    {"BingoModus", false},     {"foundcolored", false},  {"Import", false},         {"Spielart", false},
+    {"level", false},          {"bewertung", false},     {"AnzMerker", false},      {"BonusMerker", false},
+    {"Rotation", false},       {"Mixen", false},         {"Durchspielen", false},   {"Sound", false},
+    {"alltastatur", false},    {"eigenesfeld", false},   {"FontSizeMerker", false}, {"FontSizeZahlen", false},
+    {"Window1Top", false},     {"Window1Left", false},   {"Window1Height", false},  {"Window1Width", false},
+    {"TrennBlock", false},     {"TrennZelle", false},    {"MenueColor", false},     {"FeldColor", false},
+    {"TrennColor1", false},    {"TrennColor2", false},   {"Merker1Color", false},   {"Merker2Color", false},
+    {"inetmerken", false},     {"player", false},        {"iNetUser", true},        {"iNetPW", true},
+    {"TurnierEndeArt", false}, {"BingoArt", false},      {"Disclaimer", false},     {"ColSp1", false},
+    {"ColSp8", false},         {"DuellSpieler1", false}, {"DuellSpieler2", false},  {"Port", true},
 };
 
 QString stored(const QString &name)
@@ -67,7 +66,6 @@ QString stored(const QString &name)
 class TstMainWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestFixture> fx;
-
 
 private slots:
     void initTestCase() { fx = std::make_unique<TTestFixture>(); }
@@ -252,8 +250,7 @@ private slots:
         const QString base = QFileInfo(tmp).path();
         const QFileDevice::Permissions basePerms = QFile(base).permissions();
         QFile(base).setPermissions(basePerms | QFileDevice::ExeOther);
-        QFile(tmp).setPermissions(tmpPerms | QFileDevice::ReadOther | QFileDevice::WriteOther |
-                                  QFileDevice::ExeOther);
+        QFile(tmp).setPermissions(tmpPerms | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
         const unsigned otherUid = 65534;
         int ready[2], release[2];
         QVERIFY(pipe(ready) == 0 && pipe(release) == 0);
@@ -649,7 +646,6 @@ private slots:
         QCOMPARE(freeAll, open - 1);
         FormGhost->GhostMode = false;
     }
-
 };
 
 class TDerivedLabel : public TLabel {

@@ -1,9 +1,9 @@
 // The trace window, the message overlay and the sound cues.
-#include "common/Fixture.h"
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/Usounds.h"
+#include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "screens/UOptionen.h"
 #include "settings/USonstiges.h"

@@ -1,7 +1,7 @@
 // The player records, the two player tables and the progress chart.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
+#include "common/Fixture.h"
 #include "competitions/UDuell.h"
 #include "net/UNETZ.h"
 #include "screens/UGameOptionen.h"

@@ -63,7 +63,10 @@ QString TScriptedDialogs::OpenFileName(QWidget *, const QString &, const QString
     return NextFileName;
 }
 
-QString TScriptedDialogs::Directory(QWidget *, const QString &, const QString &) { return NextFileName; }
+QString TScriptedDialogs::Directory(QWidget *, const QString &, const QString &)
+{
+    return NextFileName;
+}
 
 bool TScriptedDialogs::ChooseColor(QWidget *, QColor &color)
 {

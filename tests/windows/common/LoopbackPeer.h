@@ -90,4 +90,3 @@ inline int freePortOnBoth()
     }
     return 0;
 }
-

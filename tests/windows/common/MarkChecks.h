@@ -29,7 +29,7 @@ inline QStringList MarksOffTheirState()
         for (int x = 1; x <= 9; ++x)
             for (int d = 1; d <= 9; ++d) {
                 const TMarkEntry &m = Form1->Cells[x][y].Mark(d);
-                const TImage *want = m.State == 1 ? FormOpt->org1Merker
+                const TImage *want = m.State == 1   ? FormOpt->org1Merker
                                      : m.State == 2 ? FormOpt->org2Merker
                                                     : FormOpt->orgNoMerker;
                 if (!m.Image.Shows(want))

@@ -2,10 +2,10 @@
 // stage tree, stages played to the end with their results written, the
 // tournament host writing every player's results, and files that must be
 // refused.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/USonstiges_Desktop.h"
+#include "common/Fixture.h"
 #include "common/GameEndChecks.h"
 #include "common/RealMessageBoxes.h"
 #include "common/TestFiles.h"
@@ -151,10 +151,7 @@ private slots:
         FormStart->hide();
     }
     void cleanupTestCase() { fx.reset(); }
-    void init()
-    {
-        fx->BeginTest();
-    }
+    void init() { fx->BeginTest(); }
     void cleanup()
     {
         if (Form1->GameRunning)

@@ -1,9 +1,9 @@
 // The duel set-up window: colours stored at once, the take-part option on at
 // every start and never stored, a start button that starts nothing, and the
 // way back to the start screen.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
+#include "common/Fixture.h"
 #include "competitions/UDuell.h"
 #include "screens/UOptionen.h"
 #include "screens/UStart.h"

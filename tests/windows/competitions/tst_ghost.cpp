@@ -1,9 +1,9 @@
 // Ghost games: the ghost file's bytes and checksum, the list and the state
 // rule, the start checks, the replay on a counter the test moves, saving a
 // result with its aging and limits, and forged files.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
+#include "common/Fixture.h"
 #include "common/GameEndChecks.h"
 #include "common/RealMessageBoxes.h"
 #include "common/TestFiles.h"
@@ -19,17 +19,20 @@
 #include "ui/DialogService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QScrollBar>
-#include <QFile>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
 constexpr int64_t kTenth = 100000000LL; // counter ticks (ns) per tenth of a second
 
-QString puzzle() { return QString::fromLatin1(kBuiltinPuzzles[0][0]); }
+QString puzzle()
+{
+    return QString::fromLatin1(kBuiltinPuzzles[0][0]);
+}
 
 // The open cells of a puzzle, row by row.
 QList<QPoint> openCells(const QString &feld)
@@ -46,11 +49,14 @@ int digitAt(const QString &feld, int x, int y)
     return feld[(y - 1) * 9 + x - 1].toLower().toLatin1() - 'a' + 1;
 }
 
-QString path(const QString &name) { return TFormGhost::GhostFilePath(name); }
+QString path(const QString &name)
+{
+    return TFormGhost::GhostFilePath(name);
+}
 
 // Writes a ghost file; edit changes its data before the checksum.
-void writeGhostFile(const QString &name, const QString &password,
-                    const std::function<void(TIniFile &)> &edit = nullptr, int level = 0, int marks = 3)
+void writeGhostFile(const QString &name, const QString &password, const std::function<void(TIniFile &)> &edit = nullptr,
+                    int level = 0, int marks = 3)
 {
     TIniFile ini = NewGhostDocument(path(name), PasswordDigest(password), puzzle(), level, marks);
     if (edit) {
@@ -240,15 +246,30 @@ private slots:
         QTest::addColumn<bool>("start");
         QTest::addColumn<bool>("neu");
         QTest::addColumn<bool>("clear");
-        QTest::newRow("valid, password") << "valid" << "pw" << "gültig" << "Spiel starten" << true << true << true;
-        QTest::newRow("valid, wrong password")
-            << "valid" << "falsch" << "gültig" << "Spiel starten" << true << false << false;
-        QTest::newRow("tampered line") << "tampered" << "pw" << "ungültig" << "Datei ungültig" << false << true << false;
-        QTest::newRow("short puzzle, checksum right")
-            << "shortFeld" << "pw" << "ungültig" << "Datei ungültig" << false << true << false;
-        QTest::newRow("level outside its set")
-            << "badLevel" << "pw" << "ungültig" << "Datei ungültig" << false << true << false;
-        QTest::newRow("no checksum") << "noChecksum" << "pw" << "ungültig" << "Datei ungültig" << false << true << false;
+        QTest::newRow("valid, password") << "valid"
+                                         << "pw"
+                                         << "gültig"
+                                         << "Spiel starten" << true << true << true;
+        QTest::newRow("valid, wrong password") << "valid"
+                                               << "falsch"
+                                               << "gültig"
+                                               << "Spiel starten" << true << false << false;
+        QTest::newRow("tampered line") << "tampered"
+                                       << "pw"
+                                       << "ungültig"
+                                       << "Datei ungültig" << false << true << false;
+        QTest::newRow("short puzzle, checksum right") << "shortFeld"
+                                                      << "pw"
+                                                      << "ungültig"
+                                                      << "Datei ungültig" << false << true << false;
+        QTest::newRow("level outside its set") << "badLevel"
+                                               << "pw"
+                                               << "ungültig"
+                                               << "Datei ungültig" << false << true << false;
+        QTest::newRow("no checksum") << "noChecksum"
+                                     << "pw"
+                                     << "ungültig"
+                                     << "Datei ungültig" << false << true << false;
     }
     void listAndStateRule()
     {
@@ -287,11 +308,14 @@ private slots:
 
     void listColumns()
     {
-        writeGhostFile("b_zwei", "pw", [](TIniFile &ini) {
-            ini.WriteString("Ghosts", "Ghost_21", "3");
-            ini.WriteString("Ghosts", "Time_21", "1234");
-            ini.WriteString("Ghosts", "Ghost_31", "99"); // forged code: counts as 0
-        }, 12, 4);
+        writeGhostFile(
+            "b_zwei", "pw",
+            [](TIniFile &ini) {
+                ini.WriteString("Ghosts", "Ghost_21", "3");
+                ini.WriteString("Ghosts", "Time_21", "1234");
+                ini.WriteString("Ghosts", "Ghost_31", "99"); // forged code: counts as 0
+            },
+            12, 4);
         writeGhostFile("a_neu", "pw", [](TIniFile &ini) { ini.DeleteKey("Main", "Level"); });
         writeGhostFile("c_text", "pw", [](TIniFile &ini) { ini.WriteString("Main", "Level", "abc"); });
         FormGhost->hide();
@@ -328,8 +352,9 @@ private slots:
     {
         QFETCH(int, files);
         for (int i = 0; i < files; ++i)
-            writeGhostFile(QStringLiteral("Geisterbahn_%1").arg(i, 2, 10, QLatin1Char('0')), "pw",
-                           [](TIniFile &ini) { ini.WriteString("Ghosts", "Time_21", "59999"); }, 12, 4);
+            writeGhostFile(
+                QStringLiteral("Geisterbahn_%1").arg(i, 2, 10, QLatin1Char('0')), "pw",
+                [](TIniFile &ini) { ini.WriteString("Ghosts", "Time_21", "59999"); }, 12, 4);
         writeGhostFile("ohne_stufe", "pw", [](TIniFile &ini) {
             ini.DeleteKey("Main", "Level");
             ini.DeleteKey("Main", "Merker");
@@ -350,8 +375,9 @@ private slots:
             int need = head.horizontalAdvance(l->headerItem()->text(c));
             for (int r = 0; r < l->topLevelItemCount(); ++r)
                 need = std::max(need, cells.horizontalAdvance(l->topLevelItem(r)->text(c)));
-            QVERIFY2(l->header()->sectionSize(c) >= need + 6,
-                     qPrintable(QStringLiteral("column %1: %2 for %3").arg(c).arg(l->header()->sectionSize(c)).arg(need)));
+            QVERIFY2(
+                l->header()->sectionSize(c) >= need + 6,
+                qPrintable(QStringLiteral("column %1: %2 for %3").arg(c).arg(l->header()->sectionSize(c)).arg(need)));
         }
         QVERIFY(l->header()->sectionSize(0) >= cells.horizontalAdvance("Geisterbahn_00"));
     }
@@ -393,10 +419,10 @@ private slots:
         QVERIFY(IsBingoActive());
         startGhostGame("s");
         const QStringList texts = fx->Dialogs.Texts();
-        QCOMPARE(texts,
-                 (QStringList{"Im Ghostmodus muss die Fehlerauswertung sofort sein.\n\rDie Auswertung wird umgeschaltet.",
-                              "Im Ghostmodus muss die Bewertung Profi sein.\n\rDie Bewertung wird umgeschaltet.",
-                              "Im Ghostmodus ist kein Bingo möglich.\n\rDer Bingomodus wird abgewählt."}));
+        QCOMPARE(texts, (QStringList{
+                            "Im Ghostmodus muss die Fehlerauswertung sofort sein.\n\rDie Auswertung wird umgeschaltet.",
+                            "Im Ghostmodus muss die Bewertung Profi sein.\n\rDie Bewertung wird umgeschaltet.",
+                            "Im Ghostmodus ist kein Bingo möglich.\n\rDer Bingomodus wird abgewählt."}));
         QVERIFY(FormGO->IsEvaluationImmediate());
         QCOMPARE(FormGO->GetRating(), 4);
         QVERIFY(!IsBingoActive());
@@ -604,8 +630,8 @@ private slots:
         QVERIFY(open.size() > 5);
         // Ghost 1 (code 2) found three cells at 3.0 s, 3.0 s and 5.0 s, ghost 2
         // (code 3) one at 4.0 s and one whose time is 0, which never replays.
-        const QList<std::tuple<QPoint, int, int>> ghostCells{{open[0], 2, 30}, {open[1], 2, 50}, {open[2], 3, 40},
-                                                             {open[3], 2, 30}, {open[4], 3, 0}};
+        const QList<std::tuple<QPoint, int, int>> ghostCells{
+            {open[0], 2, 30}, {open[1], 2, 50}, {open[2], 3, 40}, {open[3], 2, 30}, {open[4], 3, 0}};
         writeGhostFile("r", "pw", [&](TIniFile &ini) {
             for (const auto &[p, code, time] : ghostCells) {
                 ini.WriteString("Ghosts", GhostOwnerKey(p.x(), p.y()), QString::number(code));
@@ -776,8 +802,8 @@ private slots:
         FormGhost->Timer1Timer();
         playerFillsTheRest();
         QVERIFY(!Form1->GameRunning);
-        QVERIFY(fx->Dialogs.Texts().contains(
-            "Mehr als 7 Geister sind nicht möglich,\r\nErgebnis wird nicht gespeichert."));
+        QVERIFY(
+            fx->Dialogs.Texts().contains("Mehr als 7 Geister sind nicht möglich,\r\nErgebnis wird nicht gespeichert."));
         QCOMPARE(readFile("voll").Bytes(), before);
     }
 

@@ -153,8 +153,8 @@ inline bool addNftTable(const QString &ns, const QString &table, const QByteArra
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         QProcess nft;
-        nft.start(QStringLiteral("ip"),
-                  {QStringLiteral("netns"), QStringLiteral("exec"), ns, nftTool(), QStringLiteral("-f"), QStringLiteral("-")});
+        nft.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns, nftTool(),
+                                         QStringLiteral("-f"), QStringLiteral("-")});
         if (!nft.waitForStarted(20000)) {
             why = QStringLiteral("nft did not start");
             continue;
@@ -163,16 +163,17 @@ inline bool addNftTable(const QString &ns, const QString &table, const QByteArra
         nft.closeWriteChannel();
         if (nft.waitForFinished(30000) && nft.exitStatus() == QProcess::NormalExit && nft.exitCode() == 0)
             return true;
-        why = QStringLiteral("nft: exit %1, %2 %3")
-                  .arg(nft.state() == QProcess::NotRunning ? QString::number(nft.exitCode()) : QStringLiteral("timeout"))
-                  .arg(QString::fromLocal8Bit(nft.readAllStandardError()).trimmed(),
-                       QString::fromLocal8Bit(nft.readAllStandardOutput()).trimmed());
+        why =
+            QStringLiteral("nft: exit %1, %2 %3")
+                .arg(nft.state() == QProcess::NotRunning ? QString::number(nft.exitCode()) : QStringLiteral("timeout"))
+                .arg(QString::fromLocal8Bit(nft.readAllStandardError()).trimmed(),
+                     QString::fromLocal8Bit(nft.readAllStandardOutput()).trimmed());
         nft.kill();
         nft.waitForFinished(2000);
         // A table half made by a try that timed out goes before the next.
-        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns, nftTool(),
-                                                 QStringLiteral("delete"), QStringLiteral("table"),
-                                                 QStringLiteral("inet"), table});
+        QProcess::execute(QStringLiteral("ip"),
+                          {QStringLiteral("netns"), QStringLiteral("exec"), ns, nftTool(), QStringLiteral("delete"),
+                           QStringLiteral("table"), QStringLiteral("inet"), table});
     }
     return false;
 }
@@ -195,14 +196,15 @@ inline QString nftCount(const QString &ns, const QString &table)
 // machine's own loopback stays whole, as on a real network.
 inline bool addLoss(const QString &ns, int lossPercent, QString &why)
 {
-    const QByteArray rules = QStringLiteral("table inet sudoku_loss {\n"
-                                            "  chain input {\n"
-                                            "    type filter hook input priority 0; policy accept;\n"
-                                            "    iifname \"eth0\" udp dport 2401 numgen random mod 100 < %1 counter drop\n"
-                                            "  }\n"
-                                            "}\n")
-                                 .arg(lossPercent)
-                                 .toLatin1();
+    const QByteArray rules =
+        QStringLiteral("table inet sudoku_loss {\n"
+                       "  chain input {\n"
+                       "    type filter hook input priority 0; policy accept;\n"
+                       "    iifname \"eth0\" udp dport 2401 numgen random mod 100 < %1 counter drop\n"
+                       "  }\n"
+                       "}\n")
+            .arg(lossPercent)
+            .toLatin1();
     return addNftTable(ns, QStringLiteral("sudoku_loss"), rules, why);
 }
 
@@ -239,9 +241,8 @@ inline std::vector<TPeerRun> runPeers(int count, const std::function<TPeerStart(
     QTemporaryDir base;
     const QString outside = QStringLiteral("SUDOKU_NETNS_OUTSIDE=") + QString::fromLatin1(netnsLink());
     // Peers may share a machine: as many namespaces as the harness made.
-    const int machines = std::min(count, qEnvironmentVariableIntValue("NETNS_COUNT") > 0
-                                             ? qEnvironmentVariableIntValue("NETNS_COUNT")
-                                             : count);
+    const int machines = std::min(
+        count, qEnvironmentVariableIntValue("NETNS_COUNT") > 0 ? qEnvironmentVariableIntValue("NETNS_COUNT") : count);
     // Every namespace loses its share before any peer starts.
     for (int i = 1; i <= machines && lossPercent > 0; ++i) {
         QString why;

@@ -101,9 +101,9 @@ constexpr char kTournamentName[] = "Pokal";
 struct TClient {
     QString Name;
     bool ViaSearchWindow = false;
-    QStringList Steps{};  // the script of each round; "-" (or none) where it is not there
-    QString Exits{};      // how it leaves each round's end-of-game dialog but the last
-    QString StartAfter{}; // its program starts once another machine printed this line
+    QStringList Steps{};      // the script of each round; "-" (or none) where it is not there
+    QString Exits{};          // how it leaves each round's end-of-game dialog but the last
+    QString StartAfter{};     // its program starts once another machine printed this line
     bool DropsLogoff = false; // its machine loses every logoff it sends
     QString SameMachineAs{};  // it runs on the machine of that client (started again there)
 };
@@ -426,7 +426,11 @@ inline std::vector<TRow> rows()
 
         TRow again = group(QStringLiteral("killed-started-again-loss0"));
         again.Clients.push_back({QStringLiteral("k3"), false, {QStringLiteral("RWK")}, {}, {}});
-        TClient re{QStringLiteral("re3"), false, {QStringLiteral("-"), QStringLiteral("RRW")}, {}, QStringLiteral("KILLED k3")};
+        TClient re{QStringLiteral("re3"),
+                   false,
+                   {QStringLiteral("-"), QStringLiteral("RRW")},
+                   {},
+                   QStringLiteral("KILLED k3")};
         re.SameMachineAs = QStringLiteral("k3");
         again.Clients.push_back(re);
         all.push_back(again);
@@ -459,10 +463,18 @@ inline int pointsFor(int rating, int found, int errors)
 {
     int p = 0;
     switch (rating) {
-    case 1: p = 3 * found - errors; break;
-    case 2: p = 2 * found - 2 * errors; break;
-    case 3: p = errors < 2 ? found - 3 * errors : 0; break;
-    default: p = errors == 0 ? found : 0; break;
+    case 1:
+        p = 3 * found - errors;
+        break;
+    case 2:
+        p = 2 * found - 2 * errors;
+        break;
+    case 3:
+        p = errors < 2 ? found - 3 * errors : 0;
+        break;
+    default:
+        p = errors == 0 ? found : 0;
+        break;
     }
     return std::max(p, 0);
 }
@@ -494,10 +506,18 @@ inline std::map<QString, TExpected> expectedFor(const TRow &row, int round, int 
                 if (!row.Immediate)
                     continue;
                 switch (row.Rating) {
-                case 1: pen = 5; break;
-                case 2: pen = e.Errors == 1 ? 5 : pen + 5; break;
-                case 3: pen = e.Errors == 1 ? 10 : -1; break;
-                default: pen = -1; break;
+                case 1:
+                    pen = 5;
+                    break;
+                case 2:
+                    pen = e.Errors == 1 ? 5 : pen + 5;
+                    break;
+                case 3:
+                    pen = e.Errors == 1 ? 10 : -1;
+                    break;
+                default:
+                    pen = -1;
+                    break;
                 }
                 e.Penalties << QStringLiteral("%1/%2").arg(pen).arg(e.Errors);
                 e.Out = pen < 0;
@@ -1551,7 +1571,8 @@ inline int orchestrate(const QString &rowName)
     for (size_t i = 0; i < row->Clients.size(); ++i) {
         QString why;
         if (row->Clients[i].DropsLogoff && !lanpeer::dropLogoffs(nsOf(row->MachineOf(i)), why)) {
-            std::printf("orchestrate: logoffs of %s not dropped: %s\n", qPrintable(row->Clients[i].Name), qPrintable(why));
+            std::printf("orchestrate: logoffs of %s not dropped: %s\n", qPrintable(row->Clients[i].Name),
+                        qPrintable(why));
             return 1;
         }
     }
@@ -1865,7 +1886,8 @@ inline void verifyRound(const TRow &row, int round, const QString &out, QStringL
             const QStringList v = part.section('=', 1).split('/');
             const int f = v.value(1).toInt();
             found += f;
-            wantPoints << QStringLiteral("%1=%2/%3/0").arg(part.section('=', 0, 0)).arg(pointsFor(row.Rating, f, 0)).arg(f);
+            wantPoints
+                << QStringLiteral("%1=%2/%3/0").arg(part.section('=', 0, 0)).arg(pointsFor(row.Rating, f, 0)).arg(f);
         }
         if (found != open)
             bad << QStringLiteral("%1 cells found of %2: %3").arg(found).arg(open).arg(points);

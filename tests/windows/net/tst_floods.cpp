@@ -2,9 +2,9 @@
 // event loop and loses nothing that waits; searches are answered only a few
 // times a second per source; the chat list and the trace log keep only
 // their newest lines. Every datagram stays on 127.0.0.0/8.
-#include "common/Fixture.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
+#include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "net/UNETZ_RateLimit.h"
 #include "screens/UStart.h"
@@ -25,7 +25,6 @@
 
 namespace {
 constexpr int64_t kSecond = 1000000000LL;
-
 
 QByteArray searchDatagram()
 {
@@ -220,7 +219,8 @@ private slots:
         QVERIFY(handled > 0);
         QVERIFY2(turns.MostInOneTurn <= 2 * TNETZ::kReadBatch, qPrintable(QString::number(turns.MostInOneTurn)));
         QVERIFY(!NETZ->UDPEmpf->hasPendingDatagrams());
-        qInfo("handled %d of %d in %d turns, %d clock ticks while flooded", handled, total, turns.Turns, ticksWhileFlooded);
+        qInfo("handled %d of %d in %d turns, %d clock ticks while flooded", handled, total, turns.Turns,
+              ticksWhileFlooded);
         if (handled > 4 * TNETZ::kReadBatch)
             QVERIFY(ticksWhileFlooded > 0);
     }
@@ -239,19 +239,19 @@ private slots:
             {"a", 0, true},
             {"a", 1, true},
             {"a", 2, true},
-            {"a", 3, false},             // the fourth in one second
-            {"b", 4, true},              // its own count
-            {"a", kSecond - 1, false},   // still the same second
-            {"a", kSecond, true},        // a new window
+            {"a", 3, false},           // the fourth in one second
+            {"b", 4, true},            // its own count
+            {"a", kSecond - 1, false}, // still the same second
+            {"a", kSecond, true},      // a new window
             {"a", kSecond + 1, true},
             {"a", kSecond + 2, true},
             {"a", kSecond + 3, false},
-            {"a", kSecond / 2, true},    // the clock went back: a new window
+            {"a", kSecond / 2, true}, // the clock went back: a new window
             {"c", kSecond + 10, true},
             {"d", kSecond + 10, true},
-            {"e", kSecond + 10, true},   // b has expired and makes room
-            {"f", kSecond + 10, false},  // full of sources within their second
-            {"f", 3 * kSecond, true},    // all expired: room again
+            {"e", kSecond + 10, true},  // b has expired and makes room
+            {"f", kSecond + 10, false}, // full of sources within their second
+            {"f", 3 * kSecond, true},   // all expired: room again
         };
         for (const TStep &s : steps) {
             QVERIFY2(r.Allow(QString::fromLatin1(s.Source), s.At) == s.Allowed,

@@ -32,7 +32,7 @@ struct TCellLook {
         if (ShowsMarks)
             return QStringLiteral("marks");
         const QString under = Background == TBoardImage::TKind::Tile ? QStringLiteral("tile %1").arg(Colour, 6, 16)
-                                                                      : QStringLiteral("plain");
+                                                                     : QStringLiteral("plain");
         return QStringLiteral("%1 on %2").arg(Digit, under);
     }
 };

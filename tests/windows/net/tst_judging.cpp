@@ -3,12 +3,12 @@
 // boards, players who are put out, the end rules of a tournament, ghost
 // stamps, the Bingo offer, the scoring rules, and an entry of a second
 // machine over loopback.
-#include "common/LoopbackPeer.h"
 #include "GameSupport.h"
 #include "board/UFeld.h"
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/Usounds.h"
+#include "common/LoopbackPeer.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
 #include "net/UNETZ_Rules.h"
@@ -49,7 +49,6 @@ int givensOf(int layer)
                 ++n;
     return n;
 }
-
 
 void clearOf(int p, int x, int y)
 {

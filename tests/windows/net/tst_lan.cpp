@@ -72,14 +72,14 @@ private:
                 for (int x = 1; x <= 9; ++x)
                     open += Form1->Boards[0][x][y].State == 0 ? 1 : 0;
             giveUp(QStringLiteral("phase %1.%2 table %3 no %4 running %5 open %6 entered %7 points %8")
-                    .arg(phase)
-                    .arg(afterPhase)
-                    .arg(tableText())
-                    .arg(NETZ->MyPlayerNo)
-                    .arg(Form1->GameRunning)
-                    .arg(open)
-                    .arg(entered.size())
-                    .arg(pointsText()));
+                       .arg(phase)
+                       .arg(afterPhase)
+                       .arg(tableText())
+                       .arg(NETZ->MyPlayerNo)
+                       .arg(Form1->GameRunning)
+                       .arg(open)
+                       .arg(entered.size())
+                       .arg(pointsText()));
             return;
         }
         if (isHost())

@@ -3,13 +3,13 @@
 // of the host, the game-ended notice and the chat. Most cases drive the
 // handlers through the receiver with captured traffic; the last ones talk to
 // a scripted peer over loopback sockets.
-#include "common/LoopbackPeer.h"
 #include "HostScript.h"
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/Usounds.h"
 #include "common/Fixture.h"
+#include "common/LoopbackPeer.h"
 #include "net/UNETZ.h"
 #include "net/USucheSpiele.h"
 #include "net/UWebForm.h"

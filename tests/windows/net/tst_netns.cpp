@@ -183,9 +183,9 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("NETNS_TIMEOUT"), QString::number(kGamesLimitMs / 1000 - 10));
             run->setProcessEnvironment(env);
-            run->start(QStringLiteral("bash"), {harness, QString::number(row.Machines()),
-                                                QCoreApplication::applicationFilePath(),
-                                                QStringLiteral("--orchestrate-game"), row.Name});
+            run->start(QStringLiteral("bash"),
+                       {harness, QString::number(row.Machines()), QCoreApplication::applicationFilePath(),
+                        QStringLiteral("--orchestrate-game"), row.Name});
             games[row.Name] = std::move(run);
         }
     }
@@ -225,7 +225,8 @@ private slots:
             qInfo().noquote() << out;
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
         QCOMPARE(run.exitCode(), 0);
-        qInfo().noquote() << QStringLiteral("%1: done after %2 s").arg(row).arg(gamesClock.elapsed() / 1000.0, 0, 'f', 1);
+        qInfo().noquote()
+            << QStringLiteral("%1: done after %2 s").arg(row).arg(gamesClock.elapsed() / 1000.0, 0, 'f', 1);
     }
 
     void cleanupTestCase()

@@ -213,8 +213,8 @@ private:
 bool nftIn(const QString &ns, const QStringList &args, const QByteArray &input, QString *out = nullptr)
 {
     QProcess nft;
-    nft.start(QStringLiteral("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"), ns, lanpeer::nftTool()}
-                                        << args);
+    nft.start(QStringLiteral("ip"),
+              QStringList{QStringLiteral("netns"), QStringLiteral("exec"), ns, lanpeer::nftTool()} << args);
     if (!nft.waitForStarted(20000))
         return false;
     nft.write(input);

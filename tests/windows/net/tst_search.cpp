@@ -1,8 +1,8 @@
 // The game-search window: its tabs and layout, the list with its statuses and
 // double-click actions, the messages, and the known-server file in the data
 // folder. Outgoing datagrams are captured, never sent.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
+#include "common/Fixture.h"
 #include "common/TestFiles.h"
 #include "net/UNETZ.h"
 #include "net/USucheSpiele.h"

@@ -2,9 +2,9 @@
 // sends its kind, the rest is dropped unanswered. The rule on its own
 // as a table of kinds and sources, then the same through the receiver and
 // the dispatcher of a host and of a client, with datagrams captured.
-#include "common/Fixture.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
+#include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "net/UNETZ_Senders.h"
 #include "settings/USonstiges.h"

@@ -2,8 +2,8 @@
 // the newest rows, known hosts are never pushed out, look-ups go by address,
 // a long known-server file loads with its duplicates merged, and a save that
 // cannot be written whole leaves the old file as it was and says so.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
+#include "common/Fixture.h"
 #include "common/TestFiles.h"
 #include "net/UNETZ.h"
 #include "net/USucheSpiele.h"
@@ -247,7 +247,8 @@ private slots:
         QVERIFY(fx->Dialogs.Texts().at(0).startsWith("Die Serverliste konnte nicht gespeichert werden.\n"));
         QCOMPARE(fx->Dialogs.Shown.at(0).Type, TMsgDlgType::Error);
         // Nothing is left beside it.
-        QCOMPARE(QDir(ProgramDir()).entryList({"sudoku.server*"}, QDir::Files | QDir::Hidden), QStringList{"sudoku.server"});
+        QCOMPARE(QDir(ProgramDir()).entryList({"sudoku.server*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"sudoku.server"});
     }
 
     void saveOnAFullDiskKeepsTheOldFile()
@@ -290,7 +291,8 @@ private slots:
         fx->Dialogs.Shown.clear();
         offer(address(1), QStringLiteral("Bert"));
         QVERIFY(fx->Dialogs.Shown.empty());
-        QVERIFY(serverFileBytes().startsWith(address(0).toLatin1() + ":Anna\r\n" + address(1).toLatin1() + ":Bert\r\n"));
+        QVERIFY(
+            serverFileBytes().startsWith(address(0).toLatin1() + ":Anna\r\n" + address(1).toLatin1() + ":Bert\r\n"));
         QCOMPARE(serverFileBytes().count("\r\n"), 2 + 200);
         w->Tab_HeimNWClick(w->Tab_HeimNW);
     }

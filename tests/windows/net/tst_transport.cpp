@@ -2,10 +2,10 @@
 // and resend cycle, the rings, acknowledgements, malformed and repeated
 // datagrams, the local path, the dispatcher's table, the loopback guard, the
 // listener and the trace lines. Outgoing datagrams are captured, not sent.
-#include "common/LoopbackPeer.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
 #include "common/Fixture.h"
+#include "common/LoopbackPeer.h"
 #include "net/UNETZ.h"
 #include "screens/UGameOptionen.h"
 #include "screens/UOptionen.h"

@@ -1,11 +1,11 @@
 // The internet client against a stand-in game server on 127.0.0.1: the exact
 // request targets of every action, the effects of the reply records on the
 // windows, failures of the server, and one whole game from log-in to log-out.
-#include "common/Fixture.h"
-#include "common/MarkChecks.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
+#include "common/Fixture.h"
+#include "common/MarkChecks.h"
 #include "net/UNETZ.h"
 #include "net/UWebForm.h"
 #include "net/WebStandIn.h"

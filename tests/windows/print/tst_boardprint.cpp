@@ -1,9 +1,9 @@
 // The board page printed to PDF: digit positions read back with pdftotext,
 // grid lines and fill colours with pdftoppm; the print window's options.
-#include "common/Fixture.h"
 #include "board/UFeld.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Types.h"
+#include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "print/Preview.h"
 #include "print/UDrucken.h"
@@ -61,7 +61,10 @@ QImage rasterOf(const QString &pdf, const QString &stem)
     return QImage(stem + ".ppm");
 }
 
-bool dark(QRgb c) { return qGray(c) < 100; }
+bool dark(QRgb c)
+{
+    return qGray(c) < 100;
+}
 
 // The dark runs along one row of pixels: (start, length).
 QList<QPair<int, int>> darkRuns(const QImage &img, int y)

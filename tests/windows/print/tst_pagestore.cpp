@@ -33,7 +33,10 @@ QPicture pageWith(int n)
     return pic;
 }
 
-QByteArray bytesOf(const QPicture *pic) { return pic ? QByteArray(pic->data(), pic->size()) : QByteArray(); }
+QByteArray bytesOf(const QPicture *pic)
+{
+    return pic ? QByteArray(pic->data(), pic->size()) : QByteArray();
+}
 
 void recordPages(TPrintPreview &pv, int pages)
 {

@@ -40,8 +40,8 @@ void key(QWidget *target, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 void mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
-    QMouseEvent e(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  buttons, Qt::NoModifier);
+    QMouseEvent e(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
     QApplication::sendEvent(target, &e);
 }
 } // namespace
@@ -113,10 +113,10 @@ private slots:
         QTest::newRow("up scrolls back") << QList<int>{-240, 120} << 0 << 0 << 1 << 0 << 2;
         QTest::newRow("Ctrl up zooms in") << QList<int>{120} << int(Qt::ControlModifier) << 0 << 0 << 10 << 2;
         QTest::newRow("Ctrl down zooms out") << QList<int>{-120} << int(Qt::ControlModifier) << 0 << 0 << -10 << 2;
-        QTest::newRow("Shift up goes to the previous page") << QList<int>{120} << int(Qt::ShiftModifier) << 0 << 0 << 0
-                                                            << 1;
-        QTest::newRow("Shift down goes to the next page") << QList<int>{-120} << int(Qt::ShiftModifier) << 0 << 0 << 0
-                                                          << 3;
+        QTest::newRow("Shift up goes to the previous page")
+            << QList<int>{120} << int(Qt::ShiftModifier) << 0 << 0 << 0 << 1;
+        QTest::newRow("Shift down goes to the next page")
+            << QList<int>{-120} << int(Qt::ShiftModifier) << 0 << 0 << 0 << 3;
         QTest::newRow("middle button alone pages too") << QList<int>{-120} << 0 << int(Qt::MiddleButton) << 0 << 0 << 3;
         QTest::newRow("Alt does nothing") << QList<int>{-120} << int(Qt::AltModifier) << 0 << 0 << 0 << 2;
     }
@@ -273,11 +273,11 @@ private slots:
         TPaperPreview *paper = pv->Paper();
         const QImage img = paper->Bitmap().toImage();
         const int w = img.width(), h = img.height();
-        QCOMPARE(QColor(img.pixel(0, 0)), QColor(Qt::black));             // border
-        QCOMPARE(QColor(img.pixel(w / 2, h / 2 + 20)), QColor(Qt::white)); // paper
-        QCOMPARE(QColor(img.pixel(w - 1, h / 2)).rgb(), paper->ShadowColor.rgb());      // shadow right
-        QCOMPARE(QColor(img.pixel(w / 2, h - 1)).rgb(), paper->ShadowColor.rgb());      // shadow below
-        QVERIFY(QColor(img.pixel(w - 1, 0)).rgb() != paper->ShadowColor.rgb());         // offset corner
+        QCOMPARE(QColor(img.pixel(0, 0)), QColor(Qt::black));                      // border
+        QCOMPARE(QColor(img.pixel(w / 2, h / 2 + 20)), QColor(Qt::white));         // paper
+        QCOMPARE(QColor(img.pixel(w - 1, h / 2)).rgb(), paper->ShadowColor.rgb()); // shadow right
+        QCOMPARE(QColor(img.pixel(w / 2, h - 1)).rgb(), paper->ShadowColor.rgb()); // shadow below
+        QVERIFY(QColor(img.pixel(w - 1, 0)).rgb() != paper->ShadowColor.rgb());    // offset corner
         // The recorded rectangle from 1 cm: its top-left corner is drawn.
         const int x = 1 + qRound(1000 * (w - 5) / 21000.0);
         QVERIFY(qGray(img.pixel(x, 1 + qRound(1000 * (h - 5) / 29700.0) + 3)) < 128);
@@ -290,14 +290,14 @@ private slots:
             pages << page;
             c->fillRect(QRect(10000, 20000, 3000, 3000), Qt::red);
         });
-        connect(pv.get(), &TPrintPreview::OnBackground, this, [&](int, QPainter *c) {
-            c->fillRect(QRect(10000, 10000, 3000, 3000), Qt::blue);
-        });
+        connect(pv.get(), &TPrintPreview::OnBackground, this,
+                [&](int, QPainter *c) { c->fillRect(QRect(10000, 10000, 3000, 3000), Qt::blue); });
         pv->SetZoom(50);
         TPaperPreview *paper = pv->Paper();
         const QRect r = paper->GetPageRect();
         auto at = [&](int ux, int uy) {
-            return QColor(paper->Bitmap().toImage().pixel(r.x() + ux * r.width() / 21000, r.y() + uy * r.height() / 29700));
+            return QColor(
+                paper->Bitmap().toImage().pixel(r.x() + ux * r.width() / 21000, r.y() + uy * r.height() / 29700));
         };
         QCOMPARE(at(11500, 21500), QColor(Qt::white));
         pv->SetAnnotation(true);

@@ -1,9 +1,9 @@
 // The end-of-game dialog with its two ways out, and the replay dialog: the
 // list of started games, the code to play and the refusal of unusable codes.
-#include "common/Fixture.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
+#include "common/Fixture.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
 #include "net/UNETZ.h"
@@ -164,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("playersReset"); // 1 yes, 0 no, -1 not checked
-        QTest::addColumn<bool>("titleBar");     // closed by the window manager, not the button
+        QTest::addColumn<bool>("titleBar");    // closed by the window manager, not the button
         QTest::newRow("ghost game") << "ghost"
                                     << "FormGhost" << 0 << false;
         QTest::newRow("challenge") << "challenge"

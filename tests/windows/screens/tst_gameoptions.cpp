@@ -2,11 +2,11 @@
 // mode, every setter with its stored value and tool-panel text, the level and
 // ghost codings, the Bingo text at start-up, the import folder, the start and
 // back buttons, tabs, placement and the help-click mode.
-#include "common/Fixture.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "codes/UQuadrivo_Codes.h"
+#include "common/Fixture.h"
 #include "common/OptionSets.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"

@@ -1,12 +1,12 @@
 // The information window: every help topic as the list shows it, the way
 // back from it, the help-click mode of the other windows, the links, and the
 // version check against a stand-in server on 127.0.0.1.
-#include "common/Fixture.h"
 #include "board/UFeld.h"
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
+#include "common/Fixture.h"
 #include "help/UInfo_Topics.h"
 #include "net/UHttpPost.h"
 #include "net/UWebForm.h"

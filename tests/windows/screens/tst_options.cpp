@@ -1,10 +1,10 @@
 // The program options: the colour tiles at their pixels, the player colours,
 // the switches, colours, gaps and fonts with their stored values, the
 // nickname and port rules, the address list, the picture bank and the skin.
-#include "common/Fixture.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
 #include "board/USonstiges_Desktop.h"
+#include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "screens/OptionsTestSupport.h"
 #include "screens/UGameOptionen.h"
@@ -40,10 +40,7 @@ class TstOptions : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        fx = std::make_unique<TTestFixture>();
-    }
+    void initTestCase() { fx = std::make_unique<TTestFixture>(); }
     void cleanupTestCase() { fx.reset(); }
     void init() { fx->BeginTest(); }
     void cleanup()
@@ -668,8 +665,8 @@ private slots:
             QVERIFY2(lastWord, "the last column has a head word");
             // The words are readable at the table's size: the letters of
             // every column head stand at least 7 pixels high.
-            for (const auto &[from, to] : {std::pair{131, 160}, {163, 194}, {195, 226}, {227, 258}, {259, 290},
-                                           {291, img.width() - 2}}) {
+            for (const auto &[from, to] :
+                 {std::pair{131, 160}, {163, 194}, {195, 226}, {227, 258}, {259, 290}, {291, img.width() - 2}}) {
                 int top = img.height(), bottom = -1;
                 for (int x = from; x <= to; ++x)
                     for (int y = 0; y < img.height(); ++y) {
@@ -679,9 +676,8 @@ private slots:
                             bottom = std::max(bottom, y);
                         }
                     }
-                QVERIFY2(bottom - top + 1 >= 7, qPrintable(QStringLiteral("column at %1: %2 pixels high")
-                                                               .arg(from)
-                                                               .arg(bottom - top + 1)));
+                QVERIFY2(bottom - top + 1 >= 7,
+                         qPrintable(QStringLiteral("column at %1: %2 pixels high").arg(from).arg(bottom - top + 1)));
             }
         }
         // The ticks and boxes of the options show the bank's pictures.

@@ -1,10 +1,10 @@
 // The terms gate at the first start, and the start screen with every route
 // from it: which window opens, which game kind and play mode follow, the
 // overlay texts and the state of the listener.
-#include "common/Fixture.h"
 #include "board/ULog.h"
 #include "board/UMeldung.h"
 #include "board/UQuadrivo.h"
+#include "common/Fixture.h"
 #include "competitions/UChallenge.h"
 #include "competitions/UDuell.h"
 #include "competitions/Ughost.h"

@@ -1,9 +1,9 @@
 // The program's Bingo routines on the Bingo window's list, the main window's
 // board, the solver window and the game options: a whole game, the host
 // check, the option setters, clearing the list, and the Bingo window.
-#include "common/Fixture.h"
 #include "board/ULog.h"
 #include "board/UQuadrivo.h"
+#include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "screens/UGameOptionen.h"
 #include "screens/UStart.h"

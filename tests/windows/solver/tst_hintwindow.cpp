@@ -2,11 +2,11 @@
 // title, text, legend boxes, height and the pictures on the board; the held
 // buttons that show the solver's candidates and give the player's marks
 // back; taking the candidates over; and the puzzle editor's full test.
-#include "common/Fixture.h"
 #include "board/UQuadrivo.h"
 #include "board/UQuadrivo_Builtin.h"
 #include "board/UQuadrivo_Input.h"
 #include "codes/UQuadrivo_Codes.h"
+#include "common/Fixture.h"
 #include "net/UNETZ.h"
 #include "screens/UGameOptionen.h"
 #include "screens/UOptionen.h"
