@@ -319,7 +319,9 @@ bool TWEBForm::serverAnswered(const QNetworkReply *reply, bool quiet)
 void TWEBForm::sendNextByPass()
 {
     while (!m_byPassReply && !m_queue.empty()) {
-        const auto [target, quiet] = m_queue.front();
+        // Plain names, not a structured binding: clang 14 cannot capture one.
+        const QByteArray target = m_queue.front().first;
+        const bool quiet = m_queue.front().second;
         m_queue.pop_front();
         QNetworkReply *reply = get(target);
         if (!reply)
