@@ -23,7 +23,7 @@
 TFormCha *FormCha = nullptr;
 QString ChallengeFileName;
 
-using namespace ChallengeShared;
+using namespace ChallengeContext;
 
 namespace {
 constexpr int kWidth = 438;

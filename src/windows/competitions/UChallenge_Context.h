@@ -10,7 +10,7 @@
 
 #include <QString>
 
-namespace ChallengeShared {
+namespace ChallengeContext {
 inline const QString kSpiele = QString::fromLatin1(kChallengeSection);
 inline const QString kEtappe = QString::fromLatin1(kStageSection);
 inline const QString kChallengeWord = QStringLiteral("Challenge");
@@ -43,4 +43,4 @@ inline bool documentIsPlayable(const TIniFile &ini)
             return false;
     return true;
 }
-} // namespace ChallengeShared
+} // namespace ChallengeContext

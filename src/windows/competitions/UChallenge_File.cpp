@@ -13,7 +13,7 @@
 
 #include <QFileInfo>
 
-using namespace ChallengeShared;
+using namespace ChallengeContext;
 
 namespace {
 // The time a stage result records for a player: the last progress sample's,

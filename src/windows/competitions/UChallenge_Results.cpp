@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
-using namespace ChallengeShared;
+using namespace ChallengeContext;
 
 namespace {
 // An "Etappe" value as a number; a missing or unreadable one counts as 0.
