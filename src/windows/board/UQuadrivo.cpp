@@ -2,6 +2,7 @@
 
 #include "board/ULog.h"
 #include "board/UQuadrivo_Builtin.h"
+#include "board/UWindowFit.h"
 #include "competitions/UChallenge.h"
 #include "competitions/Ughost.h"
 #include "net/UNETZ.h"
@@ -297,7 +298,24 @@ void TForm1::resizeEvent(QResizeEvent *e)
 void TForm1::moveEvent(QMoveEvent *e)
 {
     QWidget::moveEvent(e);
+    learnFrameOffset();
     emit PlaceChanged();
+}
+
+void TForm1::learnFrameOffset()
+{
+    if (!m_placedFrame || !isVisible())
+        return;
+    // Only the window manager's first answers to the placing count: a later
+    // move is the user's.
+    if (m_placedAt.elapsed() > 3000) {
+        m_placedFrame.reset();
+        return;
+    }
+    if (frameGeometry().topLeft() != geometry().topLeft())
+        return; // the frame is known: nothing to learn
+    if (const auto offset = FrameOffsetFromPlacement(*m_placedFrame, geometry().topLeft()))
+        m_frameOffset = offset;
 }
 
 void TForm1::changeEvent(QEvent *e)
@@ -399,8 +417,9 @@ void TForm1::FormCloseQuery()
         if (NETZ)
             NETZ->MyPlayerNo = 0;
     }
-    RegWriteInteger(QStringLiteral("Window1Top"), y());
-    RegWriteInteger(QStringLiteral("Window1Left"), x());
+    const QPoint corner = FrameCornerToStore(frameGeometry().topLeft(), geometry().topLeft(), m_frameOffset);
+    RegWriteInteger(QStringLiteral("Window1Top"), corner.y());
+    RegWriteInteger(QStringLiteral("Window1Left"), corner.x());
     RegWriteInteger(QStringLiteral("Window1Width"), width());
     RegWriteInteger(QStringLiteral("Window1Height"), height());
 }
@@ -441,6 +460,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()) {
         notePresence(m_presence.ExposureChanged(windowHandle()->isExposed()));
+        learnFrameOffset();
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress && m_presence.Away() && watched->isWidgetType() &&

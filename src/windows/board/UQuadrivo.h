@@ -8,9 +8,11 @@
 #include "ui/Controls.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -272,6 +274,13 @@ private:
     TImage *m_sendFace = nullptr;
     bool m_numLockHeld = false;
     TScreenPresence m_presence;
+    // Where the start put the frame, while the window manager's first answer
+    // may still come, and the frame's size learnt from that answer, for window
+    // managers that never tell it.
+    std::optional<QPoint> m_placedFrame;
+    QElapsedTimer m_placedAt;
+    std::optional<QPoint> m_frameOffset;
+    void learnFrameOffset();
     bool m_away = false;
     QTimer *m_minimiseCheck = nullptr;
 };

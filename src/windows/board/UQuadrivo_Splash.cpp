@@ -151,6 +151,9 @@ void TForm1::readSettingsStep150()
     // put the window's inside there, a title bar off at every start.
     move(place.topLeft());
     resize(place.size());
+    m_placedFrame = place.topLeft();
+    m_placedAt.start();
+    m_frameOffset.reset();
     if (wasVisible)
         show();
     brett->show();

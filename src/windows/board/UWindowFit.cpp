@@ -69,3 +69,20 @@ QRect FitWindowToScreens(int left, int top, int width, int height, QSize fallbac
             areas << s->availableGeometry();
     return FitWindowToScreens(left, top, width, height, areas, fallback);
 }
+
+std::optional<QPoint> FrameOffsetFromPlacement(QPoint placedFrame, QPoint inside)
+{
+    // A frame is a border of a few pixels and at most a title bar or two.
+    constexpr int kLargestFrame = 96;
+    const QPoint d = inside - placedFrame;
+    if (d.x() < 0 || d.y() < 0 || d.x() > kLargestFrame || d.y() > kLargestFrame || d.isNull())
+        return std::nullopt;
+    return d;
+}
+
+QPoint FrameCornerToStore(QPoint frame, QPoint inside, const std::optional<QPoint> &learntOffset)
+{
+    if (frame != inside || !learntOffset)
+        return frame;
+    return inside - *learntOffset;
+}

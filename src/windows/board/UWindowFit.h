@@ -4,8 +4,11 @@
 // would overflow never reaches the window.
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
+
+#include <optional>
 
 // The smallest window the main window is restored to.
 inline constexpr int kMinWindowWidth = 200;
@@ -22,3 +25,15 @@ QRect FitWindowToScreens(int left, int top, int width, int height, const QList<Q
 
 // The same for the screens of the running application.
 QRect FitWindowToScreens(int left, int top, int width, int height, QSize fallback);
+
+// The size of the window manager's frame above and left of a window's inside,
+// learnt from where the inside lay right after the frame was put at
+// `placedFrame`. Nothing when the distance is no frame's (none, negative, or
+// larger than any title bar: the window manager put the window elsewhere).
+std::optional<QPoint> FrameOffsetFromPlacement(QPoint placedFrame, QPoint inside);
+
+// The corner to store for a window whose frame and inside Qt reports as
+// `frame` and `inside`. Some window managers (twm among them) never tell the
+// frame's size, so Qt's frame is the inside: then the frame's corner is the
+// inside's less the offset learnt at placing, if one was learnt.
+QPoint FrameCornerToStore(QPoint frame, QPoint inside, const std::optional<QPoint> &learntOffset);

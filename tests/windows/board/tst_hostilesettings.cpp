@@ -147,6 +147,46 @@ private slots:
         finish();
     }
 
+    // A window manager that never tells the frame's size (twm): the stored
+    // corner is the frame's all the same, learnt from where the inside went
+    // when the start put the frame, so the window does not creep a title bar
+    // down at every start.
+    void frameCornerWithoutAReportedFrame_data()
+    {
+        QTest::addColumn<QPoint>("placed");
+        QTest::addColumn<QPoint>("insideAfter");
+        QTest::addColumn<QPoint>("frameNow");
+        QTest::addColumn<QPoint>("insideNow");
+        QTest::addColumn<QPoint>("stored");
+        // twm: a border of 2 and a title bar of 19, never reported.
+        QTest::newRow("twm, not moved") << QPoint(29, 20) << QPoint(31, 41) << QPoint(31, 41) << QPoint(31, 41)
+                                        << QPoint(29, 20);
+        QTest::newRow("twm, moved by the user")
+            << QPoint(29, 20) << QPoint(31, 41) << QPoint(301, 141) << QPoint(301, 141) << QPoint(299, 120);
+        // A desktop window manager reports the frame: Qt's frame is taken.
+        QTest::newRow("frame reported") << QPoint(10, 10) << QPoint(10, 10) << QPoint(10, 10) << QPoint(11, 39)
+                                        << QPoint(10, 10);
+        // No window manager: the inside is where the frame was put.
+        QTest::newRow("no window manager")
+            << QPoint(10, 10) << QPoint(10, 10) << QPoint(10, 10) << QPoint(10, 10) << QPoint(10, 10);
+        // The window went elsewhere (clamped, or placed by the window
+        // manager itself): no frame size is learnt from that.
+        QTest::newRow("placed elsewhere")
+            << QPoint(10, 10) << QPoint(400, 300) << QPoint(400, 300) << QPoint(400, 300) << QPoint(400, 300);
+        QTest::newRow("above the place") << QPoint(100, 100) << QPoint(100, 80) << QPoint(100, 80) << QPoint(100, 80)
+                                         << QPoint(100, 80);
+    }
+    void frameCornerWithoutAReportedFrame()
+    {
+        QFETCH(QPoint, placed);
+        QFETCH(QPoint, insideAfter);
+        QFETCH(QPoint, frameNow);
+        QFETCH(QPoint, insideNow);
+        QFETCH(QPoint, stored);
+        const std::optional<QPoint> offset = FrameOffsetFromPlacement(placed, insideAfter);
+        QCOMPARE(FrameCornerToStore(frameNow, insideNow, offset), stored);
+    }
+
     // Start, close, start again: the window comes back where it was closed,
     // frame and all, however many times.
     void storedPlaceComesBackOverStarts()
