@@ -555,6 +555,14 @@ void TNETZ::DispatchTelegram(const QString &peer)
         // leaves nothing behind.
         if (!SenderMayHandle(verdict, peer))
             return;
+        // A queued telegram from the host a login waits on, while this
+        // machine holds a number in that host's game, shows that the host
+        // holds it still: a player who logged in again as the host's next
+        // round began (the host drops logins then) plays that round, and
+        // giving the login up would take it out of the game.
+        if (Tel.ACK == 1 && verdict == TSenderVerdict::Take && !PendingLogin.isEmpty() && peer == PendingLogin &&
+            isSlot(MyPlayerNo))
+            CancelLogin();
         // Queued telegrams always name a slot 1..8; only those are remembered.
         if (acknowledged && isSlot(Tel.Loop)) {
             // A resend after a lost acknowledgement: answered above, not handled twice.

@@ -585,6 +585,34 @@ private slots:
         QVERIFY(!FormMeld->isVisible());
     }
 
+    // A player still in the host's game logs in again just as the host's
+    // next round begins, which drops that login: the round's telegrams end
+    // the wait, and the player stays in the game instead of being told that
+    // nobody answered.
+    void loginWaitEndsWhenTheHostsRoundComes()
+    {
+        NETZ->SendLogin(kPeer);
+        receiveKind(akPlayerEntry, kPeer, QStringLiteral("Anna~127.0.0.2"), -1, 1, true);
+        receiveKind(akPlayerEntry, kPeer, QStringLiteral("Gastgeber~127.0.0.1"), -1, 2, true);
+        receiveKind(akPlayerId, kPeer, QString(), 2, 0, true);
+        QCOMPARE(NETZ->MyPlayerNo, 2);
+        QVERIFY(!NETZ->LoginTimer->isActive());
+
+        NETZ->SendLogin(kPeer);
+        QVERIFY(NETZ->LoginTimer->isActive());
+        TTelegram prepare;
+        prepare.Aktion = akStartPhase;
+        prepare.a = 6;
+        receive(prepare, kPeer, true);
+        QVERIFY(!NETZ->LoginTimer->isActive());
+        for (int i = 0; i < TNETZ::kLoginTries; ++i)
+            NETZ->LoginTimerTimer();
+        QCOMPARE(datagrams(akLogin).size(), size_t(2));
+        QCOMPARE(NETZ->MyPlayerNo, 2);
+        QCOMPARE(slot(1).Address, kPeer);
+        QVERIFY(FormMeld->MeldTXT->text() != QString("Keine Antwort auf die Anmeldung.\n\rNochmals suchen."));
+    }
+
     void joinFirstFoundIgnoresRunningGames()
     {
         searchFromTheStartScreen();
