@@ -179,7 +179,7 @@ void TNETZ::LoginTimerTimer()
     TraceCat(1, QStringLiteral("Anmeldung bei (%1) aufgegeben: keine Antwort").arg(host));
     // This machine is in no game of that host: what it sends now is a
     // stranger's, and any entries that came without a number go.
-    LoginTarget.clear();
+    ForgetHost();
     if (Form1) {
         Form1->ResetPlayers();
         refreshPlayerTable();
